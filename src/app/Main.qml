@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Lumora
+
+ApplicationWindow {
+    id: root
+
+    width: 1200
+    height: 800
+    minimumWidth: 640
+    minimumHeight: 480
+    visible: true
+    title: "Lumora AI Chat"
+    font.family: "Inter Tight"
+
+    // The shell's page colour is taken once, at start; the screen paints its own background.
+    Component.onCompleted: root.color = PremiumTheme.backgroundPrimary
+
+    ChatScreen {
+        anchors.fill: parent
+    }
+}

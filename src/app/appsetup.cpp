@@ -1,0 +1,32 @@
+#include "appsetup.h"
+
+#include "premiumtheme.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQuickStyle>
+
+using namespace Qt::Literals::StringLiterals;
+
+void setUpApplication(QGuiApplication &app) {
+    app.setApplicationName(u"Lumora AI Chat"_s);
+    app.setApplicationDisplayName(u"Lumora AI Chat"_s);
+    app.setOrganizationName(u"Lumora"_s);
+    app.setDesktopFileName(u"lumora-chat"_s);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    for (const auto *file : {"InterTight_400Regular", "InterTight_500Medium",
+                             "InterTight_600SemiBold", "InterTight_700Bold",
+                             "InterTight_800ExtraBold", "FiraCode-Regular",
+                             "MaterialIcons-Regular"})
+        QFontDatabase::addApplicationFont(u":/fonts/"_s + QLatin1StringView(file) + u".ttf"_s);
+    QFont font(u"Inter Tight"_s);
+    font.setWeight(QFont::Normal);
+    app.setFont(font);
+
+    // A style whose controls take the palette's colours without platform decoration.
+    QQuickStyle::setStyle(u"Basic"_s);
+    PremiumTheme::setPalette(PremiumThemePalette::light);
+}

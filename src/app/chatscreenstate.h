@@ -1,0 +1,187 @@
+#pragma once
+
+#include "chatrecords.h"
+#include "messagelistmodel.h"
+#include "promptcontroller.h"
+#include "scrollcontroller.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PreferenceStore;
+
+// The state of the one chat screen: every piece of run-time data and every operation on it.
+// Operations are defined in the source file of the area they belong to. Fields change, then the
+// group signal of what changed is emitted; QML redraws from the fields and never edits them.
+class ChatScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(PromptController *_promptController READ promptController CONSTANT)
+    Q_PROPERTY(ScrollController *_scrollController READ scrollController CONSTANT)
+    Q_PROPERTY(MessageListModel *messageModel READ messageModel CONSTANT)
+    Q_PROPERTY(int _messageCount READ messageCount NOTIFY messagesChanged)
+    Q_PROPERTY(QString _activeSessionId READ activeSessionId NOTIFY sessionsChanged)
+    Q_PROPERTY(QStringList _availableModels READ availableModels NOTIFY modelsChanged)
+    Q_PROPERTY(QString _selectedModel READ selectedModel WRITE setSelectedModel NOTIFY
+                   modelsChanged)
+    Q_PROPERTY(QString _modelStatus READ modelStatus NOTIFY modelsChanged)
+    Q_PROPERTY(bool _sidebarCollapsed READ sidebarCollapsed WRITE setSidebarCollapsed NOTIFY
+                   controlsChanged)
+    Q_PROPERTY(bool _internetEnabled READ internetEnabled WRITE setInternetEnabled NOTIFY
+                   controlsChanged)
+    Q_PROPERTY(bool _isGenerating READ isGenerating NOTIFY requestChanged)
+    Q_PROPERTY(QString _lastError READ lastError NOTIFY requestChanged)
+    Q_PROPERTY(QString _streamingText READ streamingText NOTIFY streamingTextChanged)
+    Q_PROPERTY(bool _isDarkTheme READ isDarkTheme NOTIFY settingsChanged)
+    Q_PROPERTY(int _contextWindow READ contextWindow NOTIFY settingsChanged)
+    Q_PROPERTY(QList<int> _contextWindowOptions READ contextWindowOptions CONSTANT)
+    Q_PROPERTY(QString _endpoint READ endpoint NOTIFY settingsChanged)
+    Q_PROPERTY(QString defaultEndpoint READ defaultEndpoint CONSTANT)
+    Q_PROPERTY(QStringList _attachedFiles READ attachedFiles NOTIFY attachedFilesChanged)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
+
+public:
+    explicit ChatScreenState(QObject *parent = nullptr);
+    ~ChatScreenState() override;
+
+    static QString defaultEndpoint();
+    static inline const QList<int> contextWindowOptionsList{4, 8, 12, 16, 24, 32};
+
+    // Where the preference store lives; set before start() (tests point it at a temporary folder).
+    void setPreferencePath(const QString &path) { _prefsPath = path; }
+    QString preferencePath() const { return _prefsPath; }
+
+    // Start-up, once the screen is shown. Returns at once; the restore and the first model-list
+    // load go on in the background. `restored()` is emitted when _ensureSession has run after the
+    // restore.
+    Q_INVOKABLE void start();
+
+    // --- read access -----------------------------------------------------------------------
+    PromptController *promptController() const { return _promptController; }
+    ScrollController *scrollController() const { return _scrollController; }
+    MessageListModel *messageModel() const { return _messageModel; }
+    const QList<ChatMessage> &messages() const { return _messages; }
+    int messageCount() const { return static_cast<int>(_messages.size()); }
+    const QList<ChatSession> &sessions() const { return _sessions; }
+    QString activeSessionId() const { return _activeSessionId.value_or(QString()); }
+    bool hasActiveSession() const { return _activeSessionId.has_value(); }
+    QStringList availableModels() const { return _availableModels; }
+    QString selectedModel() const { return _selectedModel.value_or(QString()); }
+    bool hasSelectedModel() const { return _selectedModel.has_value(); }
+    QString modelStatus() const { return _modelStatus; }
+    bool sidebarCollapsed() const { return _sidebarCollapsed; }
+    bool internetEnabled() const { return _internetEnabled; }
+    bool isGenerating() const { return _isGenerating; }
+    QString lastError() const { return _lastError.value_or(QString()); }
+    bool hasLastError() const { return _lastError.has_value(); }
+    QString streamingText() const { return _streamingText; }
+    bool isDarkTheme() const { return _isDarkTheme; }
+    int contextWindow() const { return _contextWindow; }
+    QList<int> contextWindowOptions() const { return contextWindowOptionsList; }
+    QString endpoint() const { return _endpoint; }
+    QStringList attachedFiles() const { return _attachedFiles; }
+    bool canSend() const;
+
+    // Changes the controls make directly.
+    void setSelectedModel(const QString &model);
+    void setSidebarCollapsed(bool collapsed);
+    void setInternetEnabled(bool enabled);
+
+    // --- persistence (conversations/persistence.cpp) ------------------------------------------
+    QCoro::Task<std::shared_ptr<PreferenceStore>> _getPrefs();
+    QCoro::Task<> _persistState();
+    QCoro::Task<> _restoreState();
+
+    // --- conversations (conversations/sessionops.cpp) -----------------------------------------
+    ChatSession _newSession(std::optional<QString> title = std::nullopt) const;
+    Q_INVOKABLE void _ensureSession();
+    void _syncMessagesToSession(bool refreshTitle = true);
+    Q_INVOKABLE void _setActiveSession(QString id);
+    Q_INVOKABLE void _createNewChat();
+    Q_INVOKABLE void _deleteChat(QString id);
+    QCoro::Task<> _clearHistory();
+    Q_INVOKABLE void clearHistory() { _clearHistory(); }
+    QCoro::Task<> _commitMessages(std::function<void()> change);
+
+    // --- model server (server/) ---------------------------------------------------------------
+    QCoro::Task<> _loadAvailableModels();
+    Q_INVOKABLE void loadAvailableModels() { _loadAvailableModels(); }
+    QCoro::Task<> _sendMessage();
+    Q_INVOKABLE void sendMessage() { _sendMessage(); }
+
+    // --- message list (render/) ---------------------------------------------------------------
+    Q_INVOKABLE void _scrollToBottom();
+
+    // Replaces the working list; the message list is laid out anew. No rebuild.
+    void setMessages(QList<ChatMessage> messages);
+    // Appends to the working list; the message list adds the one item. No rebuild.
+    void appendMessage(ChatMessage message);
+
+Q_SIGNALS:
+    void messagesChanged();
+    void sessionsChanged();
+    void modelsChanged();
+    void requestChanged();
+    void streamingTextChanged();
+    void settingsChanged();
+    void controlsChanged();
+    void attachedFilesChanged();
+    void canSendChanged();
+    // Start-up has restored the saved state and made sure a conversation is active.
+    void restored();
+
+private:
+    // Which groups of fields a rebuild redraws.
+    enum Change : unsigned {
+        MessagesChange = 1u << 0,
+        SessionsChange = 1u << 1,
+        ModelsChange = 1u << 2,
+        RequestChange = 1u << 3,
+        StreamingChange = 1u << 4,
+        SettingsChange = 1u << 5,
+        ControlsChange = 1u << 6,
+        AttachmentsChange = 1u << 7,
+    };
+    // Announces changed fields: the screen redraws what depends on them.
+    void rebuild(unsigned changes);
+    void _onPromptChanged();
+    QCoro::Task<> restoreThenEnsureSession();
+
+    // Fields, in the order of the screen's design.
+    QPointer<PromptController> _promptController;
+    QPointer<ScrollController> _scrollController;
+    QList<ChatMessage> _messages;
+    QList<ChatSession> _sessions;
+    std::optional<QString> _activeSessionId;
+    QStringList _availableModels;
+    std::optional<QString> _selectedModel;
+    QString _modelStatus;
+    bool _sidebarCollapsed = false;
+    bool _isGenerating = false;
+    bool _internetEnabled = false;
+    bool _isDarkTheme = false;
+    QString _streamingText;
+    std::optional<QString> _lastError;
+    QStringList _attachedFiles;
+    int _contextWindow = 12;
+    QString _endpoint = defaultEndpoint();
+    std::shared_ptr<PreferenceStore> _prefs;
+
+    // Not part of the screen's design.
+    MessageListModel *_messageModel = nullptr;
+    QString _prefsPath;
+    bool _lastCanSend = false;
+    // The text of a saved "chat_sessions" that could not be read at start-up; copied to a side
+    // file before the first save replaces it.
+    std::optional<QString> _unreadableSessions;
+};

@@ -1,0 +1,23 @@
+#include "appsetup.h"
+#include "premiumtheme.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char *argv[]) {
+    QGuiApplication app(argc, argv);
+    PremiumTheme::setPalette(PremiumThemePalette::light);
+    setUpApplication(app);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+        [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
+    engine.load(QUrl(u"qrc:/Lumora/app/Main.qml"_s));
+    if (engine.rootObjects().isEmpty())
+        return EXIT_FAILURE;
+    return app.exec();
+}

@@ -1,0 +1,9 @@
+list(APPEND LUMORA_SOURCES
+    app/appsetup.h app/appsetup.cpp
+    app/chatscreenstate.h app/chatscreenstate.cpp
+    app/promptcontroller.h app/promptcontroller.cpp
+)
+list(APPEND LUMORA_QML
+    app/Main.qml
+    app/ChatScreen.qml
+)

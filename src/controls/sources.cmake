@@ -1,0 +1,5 @@
+list(APPEND LUMORA_QML
+    controls/Sidebar.qml
+    controls/HeaderBar.qml
+    controls/InputBar.qml
+)

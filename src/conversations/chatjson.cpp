@@ -1,0 +1,115 @@
+#include "chatjson.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void writeString(Writer &w, const QString &text) {
+    const QByteArray utf8 = text.toUtf8();
+    w.String(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()));
+}
+
+void writeMessage(Writer &w, const ChatMessage &m) {
+    w.StartObject();
+    w.Key("id");
+    writeString(w, m.id);
+    w.Key("content");
+    writeString(w, m.content);
+    w.Key("isUser");
+    w.Bool(m.isUser);
+    w.EndObject();
+}
+
+void writeSession(Writer &w, const ChatSession &s) {
+    w.StartObject();
+    w.Key("id");
+    writeString(w, s.id);
+    w.Key("title");
+    writeString(w, s.title);
+    w.Key("messages");
+    w.StartArray();
+    for (const ChatMessage &m : s.messages)
+        writeMessage(w, m);
+    w.EndArray();
+    w.Key("updatedAt");
+    writeString(w, s.updatedAt.toIsoString());
+    w.EndObject();
+}
+
+const rapidjson::Value *member(const rapidjson::Value &object, const char *name) {
+    const auto it = object.FindMember(name);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+std::optional<QString> stringMember(const rapidjson::Value &object, const char *name) {
+    const rapidjson::Value *v = member(object, name);
+    if (!v || !v->IsString())
+        return std::nullopt;
+    return QString::fromUtf8(v->GetString(), v->GetStringLength());
+}
+
+std::optional<ChatMessage> readMessage(const rapidjson::Value &v) {
+    if (!v.IsObject())
+        return std::nullopt;
+    auto id = stringMember(v, "id");
+    auto content = stringMember(v, "content");
+    const rapidjson::Value *isUser = member(v, "isUser");
+    if (!id || !content || !isUser || !isUser->IsBool())
+        return std::nullopt;
+    return ChatMessage{std::move(*id), std::move(*content), isUser->GetBool()};
+}
+
+std::optional<ChatSession> readSession(const rapidjson::Value &v) {
+    if (!v.IsObject())
+        return std::nullopt;
+    auto id = stringMember(v, "id");
+    auto title = stringMember(v, "title");
+    const rapidjson::Value *messages = member(v, "messages");
+    auto updatedAtText = stringMember(v, "updatedAt");
+    if (!id || !title || !messages || !messages->IsArray() || !updatedAtText)
+        return std::nullopt;
+    const auto updatedAt = Timestamp::fromIsoString(*updatedAtText);
+    if (!updatedAt)
+        return std::nullopt;
+    ChatSession session{std::move(*id), std::move(*title), {}, *updatedAt};
+    session.messages.reserve(messages->Size());
+    for (const rapidjson::Value &m : messages->GetArray()) {
+        auto message = readMessage(m);
+        if (!message)
+            return std::nullopt;
+        session.messages.append(std::move(*message));
+    }
+    return session;
+}
+
+} // namespace
+
+QByteArray sessionsToJson(const QList<ChatSession> &sessions) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.StartArray();
+    for (const ChatSession &s : sessions)
+        writeSession(w, s);
+    w.EndArray();
+    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
+}
+
+std::optional<QList<ChatSession>> sessionsFromJson(QByteArrayView json) {
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.data(), json.size());
+    if (doc.HasParseError() || !doc.IsArray())
+        return std::nullopt;
+    QList<ChatSession> sessions;
+    sessions.reserve(doc.Size());
+    for (const rapidjson::Value &v : doc.GetArray()) {
+        auto session = readSession(v);
+        if (!session)
+            return std::nullopt;
+        sessions.append(std::move(*session));
+    }
+    return sessions;
+}

@@ -1,0 +1,9 @@
+list(APPEND LUMORA_SOURCES
+    conversations/timestamp.h conversations/timestamp.cpp
+    conversations/chatrecords.h conversations/chatrecords.cpp
+    conversations/chatjson.h conversations/chatjson.cpp
+    conversations/backgroundjob.h
+    conversations/preferencestore.h conversations/preferencestore.cpp
+    conversations/persistence.cpp
+    conversations/sessionops.cpp
+)

@@ -1,0 +1,4 @@
+list(APPEND LUMORA_SOURCES
+    server/modelcatalogue.cpp
+    server/generation.cpp
+)

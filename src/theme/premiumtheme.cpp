@@ -1,0 +1,25 @@
+#include "premiumtheme.h"
+
+#include <QQmlEngine>
+
+PremiumTheme::PremiumTheme(QObject *parent)
+    : QObject(parent) {}
+
+PremiumTheme *PremiumTheme::instance() {
+    static PremiumTheme *theme = new PremiumTheme;
+    return theme;
+}
+
+PremiumTheme *PremiumTheme::create(QQmlEngine *, QJSEngine *) {
+    PremiumTheme *theme = instance();
+    QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
+    return theme;
+}
+
+void PremiumTheme::setPalette(const PremiumThemePalette &palette) {
+    PremiumTheme *theme = instance();
+    if (theme->_palette == &palette)
+        return;
+    theme->_palette = &palette;
+    Q_EMIT theme->paletteChanged();
+}

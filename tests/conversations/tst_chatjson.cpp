@@ -1,0 +1,165 @@
+#include "chatjson.h"
+
+#include <QDateTime>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+Timestamp localTime(int y, int mo, int d, int h, int mi, int s, int ms, int us) {
+    const QDateTime dt(QDate(y, mo, d), QTime(h, mi, s, ms));
+    return Timestamp{dt.toMSecsSinceEpoch() * 1000 + us, false};
+}
+
+const QByteArray kSaved =
+    "[{\"id\":\"1714999999000\",\"title\":\"Hello there\",\"messages\":["
+    "{\"id\":\"1714999999001\",\"content\":\"hi \\\"you\\\"\\nline\",\"isUser\":true},"
+    "{\"id\":\"1714999999002\",\"content\":\"Hello!\",\"isUser\":false}],"
+    "\"updatedAt\":\"2024-05-06T14:53:29.876\"},"
+    "{\"id\":\"1715000000000\",\"title\":\"Chat 2\",\"messages\":[],"
+    "\"updatedAt\":\"2024-05-06T14:53:29.876123\"}]";
+
+} // namespace
+
+class ChatJsonTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writesCompactlyInMemberOrder() {
+        const QList<ChatSession> sessions{
+            {u"1714999999000"_s,
+             u"Hello there"_s,
+             {{u"1714999999001"_s, u"hi \"you\"\nline"_s, true},
+              {u"1714999999002"_s, u"Hello!"_s, false}},
+             localTime(2024, 5, 6, 14, 53, 29, 876, 0)},
+            {u"1715000000000"_s, u"Chat 2"_s, {}, localTime(2024, 5, 6, 14, 53, 29, 876, 123)},
+        };
+        QCOMPARE(sessionsToJson(sessions), kSaved);
+        QCOMPARE(sessionsToJson({}), QByteArray("[]"));
+    }
+
+    void readsBackTheSameRecords() {
+        const auto sessions = sessionsFromJson(kSaved);
+        QVERIFY(sessions);
+        QCOMPARE(sessions->size(), 2);
+        QCOMPARE(sessions->at(0).title, u"Hello there"_s);
+        QCOMPARE(sessions->at(0).messages.size(), 2);
+        QCOMPARE(sessions->at(0).messages.at(0).content, u"hi \"you\"\nline"_s);
+        QVERIFY(sessions->at(0).messages.at(0).isUser);
+        QVERIFY(!sessions->at(0).messages.at(1).isUser);
+        QVERIFY(sessions->at(1).messages.isEmpty());
+        QCOMPARE(sessions->at(1).updatedAt, localTime(2024, 5, 6, 14, 53, 29, 876, 123));
+        // Written again, byte for byte the same.
+        QCOMPARE(sessionsToJson(*sessions), kSaved);
+    }
+
+    void unknownKeysAreIgnoredAndDropped() {
+        const QByteArray withExtra =
+            "[{\"id\":\"1\",\"extra\":{\"a\":[1,2]},\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\",\"isUser\":true,\"tokens\":5}],\"updatedAt\":\"2024-05-06T14:53:29.876\",\"pinned\":true}]";
+        const auto sessions = sessionsFromJson(withExtra);
+        QVERIFY(sessions);
+        QCOMPARE(sessionsToJson(*sessions),
+                 QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\",\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]"));
+    }
+
+    void strictReadingFailsTheWholeArray_data() {
+        QTest::addColumn<QByteArray>("json");
+        const QByteArray good =
+            "{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":\"2024-05-06T14:53:29.876\"}";
+        QTest::newRow("not JSON") << QByteArray("[{");
+        QTest::newRow("not an array") << good;
+        QTest::newRow("element not an object") << "[" + good + ",3]";
+        QTest::newRow("missing updatedAt")
+            << "[" + good + ",{\"id\":\"2\",\"title\":\"T\",\"messages\":[]}]";
+        QTest::newRow("id a number")
+            << QByteArray("[{\"id\":1,\"title\":\"T\",\"messages\":[],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
+        QTest::newRow("messages not an array")
+            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":{},\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
+        QTest::newRow("isUser a string")
+            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\",\"isUser\":\"true\"}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
+        QTest::newRow("isUser a number")
+            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\",\"isUser\":1}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
+        QTest::newRow("content missing")
+            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
+        QTest::newRow("updatedAt not a date")
+            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":\"yesterday\"}]");
+        QTest::newRow("updatedAt impossible date")
+            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":\"2024-02-30T10:00:00\"}]");
+    }
+
+    void strictReadingFailsTheWholeArray() {
+        QFETCH(QByteArray, json);
+        QVERIFY(!sessionsFromJson(json));
+    }
+
+    void timestampsWithAZoneAreThatInstantWrittenInUtc_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("utcMicros");
+        QTest::addColumn<QString>("written");
+        const qint64 base =
+            QDateTime(QDate(2024, 5, 6), QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch() *
+            1000;
+        QTest::newRow("Z") << u"2024-05-06T12:00:00.000Z"_s << base
+                           << u"2024-05-06T12:00:00.000Z"_s;
+        QTest::newRow("offset") << u"2024-05-06T14:00:00.5+02:00"_s << base + 500000
+                                << u"2024-05-06T12:00:00.500Z"_s;
+        QTest::newRow("negative offset, micros")
+            << u"2024-05-06T07:30:00.000001-0430"_s << base + 1 << u"2024-05-06T12:00:00.000001Z"_s;
+    }
+
+    void timestampsWithAZoneAreThatInstantWrittenInUtc() {
+        QFETCH(QString, text);
+        QFETCH(qint64, utcMicros);
+        QFETCH(QString, written);
+        const auto t = Timestamp::fromIsoString(text);
+        QVERIFY(t);
+        QCOMPARE(t->microsSinceEpoch, utcMicros);
+        QCOMPARE(t->toIsoString(), written);
+    }
+
+    void localTimestampsRoundTrip_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("millis") << u"2024-05-06T14:53:29.876"_s << u"2024-05-06T14:53:29.876"_s;
+        QTest::newRow("micros") << u"2024-05-06T14:53:29.876123"_s
+                                << u"2024-05-06T14:53:29.876123"_s;
+        QTest::newRow("no fraction") << u"2024-05-06T14:53:29"_s << u"2024-05-06T14:53:29.000"_s;
+        QTest::newRow("date only") << u"2024-05-06"_s << u"2024-05-06T00:00:00.000"_s;
+        QTest::newRow("space, nanos") << u"2024-05-06 14:53:29.876123999"_s
+                                      << u"2024-05-06T14:53:29.876123"_s;
+    }
+
+    void localTimestampsRoundTrip() {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        const auto t = Timestamp::fromIsoString(text);
+        QVERIFY(t);
+        QVERIFY(!t->utc);
+        QCOMPARE(t->toIsoString(), written);
+    }
+
+    void nowHasTheWrittenShape() {
+        const Timestamp now = Timestamp::now();
+        static const QRegularExpression shape(
+            u"^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?$"_s);
+        QVERIFY(shape.match(now.toIsoString()).hasMatch());
+        QCOMPARE(Timestamp::fromIsoString(now.toIsoString())->microsSinceEpoch,
+                 now.microsSinceEpoch);
+    }
+
+    void timeBasedIdsAreMillisecondsSinceTheEpoch() {
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        const QString id = timeBasedId();
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        bool ok = false;
+        const qint64 value = id.toLongLong(&ok);
+        QVERIFY(ok);
+        QVERIFY(!id.startsWith(u'0'));
+        QVERIFY(value >= before && value <= after);
+    }
+};
+
+QTEST_GUILESS_MAIN(ChatJsonTest)
+#include "tst_chatjson.moc"

@@ -1,0 +1,172 @@
+#include "preferencestore.h"
+#include "testhelpers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QCoro::Task<> obtainInto(QString path, std::shared_ptr<PreferenceStore> *out, bool *threw) {
+    try {
+        *out = co_await PreferenceStore::obtain(path);
+    } catch (const PreferenceError &) {
+        *threw = true;
+    }
+}
+
+std::shared_ptr<PreferenceStore> open(const QString &path, bool *threw = nullptr) {
+    std::shared_ptr<PreferenceStore> store;
+    bool failed = false;
+    waitFor(obtainInto(path, &store, &failed));
+    if (threw)
+        *threw = failed;
+    return store;
+}
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Child mode: writes ever larger stores until killed.
+int writeForever(const QString &path) {
+    auto store = open(path);
+    for (int round = 1;; ++round) {
+        const QString big(200000 + round, QChar(u'a' + round % 26));
+        waitFor(store->setString(u"big"_s, big));
+        waitFor(store->setInt(u"round"_s, round));
+    }
+}
+
+} // namespace
+
+class PreferenceStoreTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { PreferenceStore::closeAll(); }
+
+    void typedValuesSurviveARestart() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"sub/preferences.json"_s);
+        auto store = open(path);
+        QVERIFY(store);
+        QVERIFY(!store->getString(u"a"_s));
+        QVERIFY(waitFor(store->setString(u"a"_s, u"text ü 😀"_s)));
+        QVERIFY(waitFor(store->setInt(u"n"_s, -7)));
+        QVERIFY(waitFor(store->setBool(u"b"_s, true)));
+        QCOMPARE(open(path), store); // one handle for the whole run
+
+        PreferenceStore::closeAll();
+        auto again = open(path);
+        QVERIFY(again != store);
+        QCOMPARE(again->getString(u"a"_s), u"text ü 😀"_s);
+        QCOMPARE(again->getInt(u"n"_s), qint64(-7));
+        QCOMPARE(again->getBool(u"b"_s), true);
+    }
+
+    void aValueOfAnotherTypeIsAnError() {
+        QTemporaryDir dir;
+        auto store = open(dir.filePath(u"p.json"_s));
+        QVERIFY(waitFor(store->setBool(u"flag"_s, true)));
+        QVERIFY(waitFor(store->setInt(u"n"_s, 3)));
+        QVERIFY_THROWS_EXCEPTION(PreferenceError, store->getString(u"flag"_s));
+        QVERIFY_THROWS_EXCEPTION(PreferenceError, store->getInt(u"flag"_s));
+        QVERIFY_THROWS_EXCEPTION(PreferenceError, store->getBool(u"n"_s));
+        QCOMPARE(store->rawText(u"flag"_s), u"true"_s);
+    }
+
+    void aValueIsReadableAtOnceAfterTheWriteStarts() {
+        QTemporaryDir dir;
+        auto store = open(dir.filePath(u"p.json"_s));
+        auto pending = store->setString(u"k"_s, u"v"_s);
+        QCOMPARE(store->getString(u"k"_s), u"v"_s);
+        QVERIFY(waitFor(std::move(pending)));
+    }
+
+    void overlappingWritesEndWithTheLastValue() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.json"_s);
+        auto store = open(path);
+        std::vector<QCoro::Task<>> writes;
+        for (int i = 0; i < 50; ++i)
+            writes.push_back(store->setInt(u"n"_s, i));
+        writes.push_back(store->setString(u"s"_s, u"last"_s));
+        for (auto &w : writes)
+            QVERIFY(waitFor(std::move(w)));
+        QCOMPARE(readFile(path), QByteArray("{\"n\":49,\"s\":\"last\"}"));
+    }
+
+    void anUnreadableFileIsKeptAsideAndTheStoreStartsEmpty() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.json"_s);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"chat_sessions\":\"[...");
+        f.close();
+        auto store = open(path);
+        QVERIFY(store);
+        QVERIFY(!store->getString(u"chat_sessions"_s));
+        const QStringList kept = QDir(dir.path()).entryList({u"p.json.unreadable-*"_s});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readFile(dir.filePath(kept.first())), QByteArray("{\"chat_sessions\":\"[..."));
+    }
+
+    void aStoreThatCannotBeOpenedFails() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.json"_s);
+        QVERIFY(QDir().mkpath(path)); // a folder where the file should be
+        bool threw = false;
+        QVERIFY(!open(path, &threw));
+        QVERIFY(threw);
+    }
+
+    void aKillDuringWritesLeavesAWholeFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.json"_s);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QProcess child;
+            auto env = QProcessEnvironment::systemEnvironment();
+            env.insert(u"LUMORA_STORE_WRITER"_s, path);
+            child.setProcessEnvironment(env);
+            child.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(child.waitForStarted());
+            QTest::qWait(150 + attempt * 70);
+            ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+            child.waitForFinished();
+
+            PreferenceStore::closeAll();
+            const QByteArray bytes = readFile(path);
+            if (bytes.isEmpty())
+                continue; // killed before the first write
+            auto store = open(path);
+            QVERIFY(store);
+            const auto round = store->getInt(u"round"_s);
+            const auto big = store->getString(u"big"_s);
+            QVERIFY(big);
+            QVERIFY(big->size() > 200000);
+            if (round)
+                QVERIFY(*round == big->size() - 200000 || *round == big->size() - 200001);
+            QVERIFY(QDir(dir.path()).entryList({u"*.unreadable-*"_s}).isEmpty());
+        }
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    if (const QString path = qEnvironmentVariable("LUMORA_STORE_WRITER"); !path.isEmpty())
+        return writeForever(path);
+    PreferenceStoreTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_preferencestore.moc"

@@ -1,0 +1,227 @@
+#include "chatscreenstate.h"
+#include "preferencestore.h"
+#include "testhelpers.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ChatMessage user(const QString &text) { return {timeBasedId(), text, true}; }
+ChatMessage reply(const QString &text) { return {timeBasedId(), text, false}; }
+
+const ChatSession &active(const ChatScreenState &s) {
+    return *std::find_if(s.sessions().cbegin(), s.sessions().cend(),
+                         [&](const ChatSession &c) { return c.id == s.activeSessionId(); });
+}
+
+QStringList titles(const ChatScreenState &s) {
+    QStringList out;
+    for (const ChatSession &c : s.sessions())
+        out << c.title;
+    return out;
+}
+
+// Makes a new conversation a millisecond after the last, so ids differ.
+void newChat(ChatScreenState &s) {
+    QTest::qWait(2);
+    s._createNewChat();
+}
+
+// Adds a question to the active conversation the way a request does.
+bool ask(ChatScreenState &s, const QString &question) {
+    return waitFor(s._commitMessages([&] { s.appendMessage(user(question)); }));
+}
+
+QString savedSessions(const StateFixture &f) {
+    QFile file(f.storePath());
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).object().value(u"chat_sessions"_s).toString();
+}
+
+} // namespace
+
+class SessionOpsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { PreferenceStore::closeAll(); }
+
+    void newChatsAreNumberedFromTheCount() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        ChatScreenState &s = *f.state;
+        newChat(s);
+        newChat(s);
+        QCOMPARE(titles(s), (QStringList{u"Chat 1"_s, u"Chat 2"_s, u"Chat 3"_s}));
+        QCOMPARE(active(s).title, u"Chat 3"_s);
+        s._deleteChat(s.sessions().at(1).id);
+        newChat(s);
+        QCOMPARE(titles(s), (QStringList{u"Chat 1"_s, u"Chat 3"_s, u"Chat 3"_s}));
+    }
+
+    void titleComesFromTheFirstQuestion_data() {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("title");
+        const QString fifty = u"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMN"_s;
+        QTest::newRow("50 units") << fifty << fifty.left(36) + u'…';
+        QTest::newRow("exactly 36") << fifty.left(36) << fifty.left(36);
+        QTest::newRow("line breaks kept") << u"two\nlines"_s << u"two\nlines"_s;
+        // 35 units, then an emoji: the cut at 36 would split the pair, so it cuts before it.
+        QTest::newRow("surrogate pair at the cut")
+            << fifty.left(35) + u"😀 and more"_s << fifty.left(35) + u'…';
+        QTest::newRow("pair ending at the cut")
+            << fifty.left(34) + u"😀 and more"_s << fifty.left(34) + u"😀…"_s;
+    }
+
+    void titleComesFromTheFirstQuestion() {
+        QFETCH(QString, question);
+        QFETCH(QString, title);
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        QVERIFY(ask(*f.state, question));
+        QCOMPARE(active(*f.state).title, title);
+        QVERIFY(ask(*f.state, u"a second question"_s));
+        QCOMPARE(active(*f.state).title, title);
+    }
+
+    void titlesBeginningWithChatAreTakenAgain() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        ChatScreenState &s = *f.state;
+        QVERIFY(ask(s, u"Chatbots explained"_s));
+        QCOMPARE(active(s).title, u"Chatbots explained"_s);
+        // Cleared: the title stays, and the next first question replaces it since it begins
+        // with "Chat".
+        QVERIFY(waitFor(s._clearHistory()));
+        QCOMPARE(active(s).title, u"Chatbots explained"_s);
+        QVERIFY(ask(s, u"Rust or Go?"_s));
+        QCOMPARE(active(s).title, u"Rust or Go?"_s);
+        // Now the title no longer begins with "Chat": cleared and asked again, it stays.
+        QVERIFY(waitFor(s._clearHistory()));
+        QVERIFY(ask(s, u"Something else"_s));
+        QCOMPARE(active(s).title, u"Rust or Go?"_s);
+    }
+
+    void syncingRenewsTheTimeAndCopiesTheMessages() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        ChatScreenState &s = *f.state;
+        const Timestamp before = active(s).updatedAt;
+        QTest::qWait(2);
+        s._syncMessagesToSession(true);
+        QVERIFY(active(s).updatedAt > before);
+        s.appendMessage(reply(u"only a reply"_s));
+        s._syncMessagesToSession(true);
+        QCOMPARE(active(s).title, u"Chat 1"_s); // no user message yet
+        QCOMPARE(active(s).messages, s.messages());
+    }
+
+    void deletingTheOnlyConversationEmptiesIt() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        ChatScreenState &s = *f.state;
+        QVERIFY(ask(s, u"keep my title"_s));
+        const QString id = s.activeSessionId();
+        s._deleteChat(id);
+        QTRY_VERIFY(savedSessions(f).contains(u"\"messages\":[]"_s));
+        QCOMPARE(s.sessions().size(), 1);
+        QCOMPARE(s.activeSessionId(), id);
+        QCOMPARE(active(s).title, u"keep my title"_s);
+        QVERIFY(active(s).messages.isEmpty());
+        QVERIFY(s.messages().isEmpty());
+    }
+
+    void deletingTheActiveConversationOpensTheFirstInCreationOrder() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        ChatScreenState &s = *f.state;
+        QVERIFY(ask(s, u"first"_s));
+        newChat(s);
+        QVERIFY(ask(s, u"second"_s));
+        newChat(s);
+        QVERIFY(ask(s, u"third"_s)); // the newest: listed first in the sidebar
+        const QString firstId = s.sessions().at(0).id;
+        const QString thirdId = s.sessions().at(2).id;
+
+        s._deleteChat(s.sessions().at(1).id); // not the active one
+        QCOMPARE(s.activeSessionId(), thirdId);
+        QCOMPARE(s.messages().first().content, u"third"_s);
+
+        s._deleteChat(thirdId);
+        QCOMPARE(s.activeSessionId(), firstId);
+        QCOMPARE(s.messages().first().content, u"first"_s);
+        QTRY_VERIFY(!savedSessions(f).contains(u"third"_s));
+    }
+
+    void deletingAnUnknownIdRemovesNothing() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        newChat(*f.state);
+        f.state->_deleteChat(u"nope"_s);
+        QCOMPARE(f.state->sessions().size(), 2);
+    }
+
+    void clearingWithoutAnActiveConversationDoesNothing() {
+        StateFixture f; // not started: nothing is active
+        f.state->setMessages({user(u"x"_s)});
+        QVERIFY(waitFor(f.state->_clearHistory()));
+        QCOMPARE(f.state->messages().size(), 1);
+        QVERIFY(!QFile::exists(f.storePath()));
+    }
+
+    void switchingAndCreatingEndTheRequestFields() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        ChatScreenState &s = *f.state;
+        QVERIFY(ask(s, u"hello"_s));
+        const QString firstId = s.activeSessionId();
+        newChat(s);
+        QVERIFY(!s.isGenerating());
+        QVERIFY(s.messages().isEmpty());
+        QVERIFY(s.streamingText().isEmpty());
+        QVERIFY(!s.hasLastError());
+
+        s._setActiveSession(firstId);
+        QCOMPARE(s.activeSessionId(), firstId);
+        QCOMPARE(s.messages().size(), 1);
+        s._setActiveSession(u"missing"_s);
+        QCOMPARE(s.activeSessionId(), s.sessions().first().id);
+    }
+
+    void ensureSessionRepairsAMissingActiveId() {
+        StateFixture f;
+        ChatScreenState &s = *f.state;
+        s._ensureSession();
+        QCOMPARE(s.sessions().size(), 1);
+        QCOMPARE(s.sessions().first().title, u"Chat 1"_s);
+        const QString id = s.activeSessionId();
+        s._ensureSession();
+        QCOMPARE(s.activeSessionId(), id);
+    }
+
+    void commitAppliesSyncsSavesThenScrolls() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        ChatScreenState &s = *f.state;
+        QSignalSpy messages(&s, &ChatScreenState::messagesChanged);
+        QVERIFY(ask(s, u"saved?"_s));
+        QVERIFY(messages.count() >= 1);
+        QVERIFY(savedSessions(f).contains(u"saved?"_s));
+        QCOMPARE(active(s).messages, s.messages());
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QGuiApplication app(argc, argv);
+    SessionOpsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sessionops.moc"
