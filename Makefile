@@ -28,3 +28,15 @@ format-check:
 
 clean:
 	@rm -rf $(BUILD_DIR)
+
+# The demo model server on the default port, then the app.
+demo: build
+	@bash scripts/demo $(BUILD_DIR)
+
+# Benchmarks: each program under bench/ prints its figures.
+bench: build
+	@bash scripts/bench $(BUILD_DIR)
+
+# The main states of the screen rendered offscreen to screenshots/*.png.
+screenshots: build
+	@bash scripts/screenshots $(BUILD_DIR)

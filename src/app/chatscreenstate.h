@@ -119,8 +119,18 @@ public:
     QCoro::Task<> _sendMessage();
     Q_INVOKABLE void sendMessage() { _sendMessage(); }
 
-    // --- message list (render/) ---------------------------------------------------------------
+    // --- web search (server/websearch.cpp) ----------------------------------------------------
+    QCoro::Task<QString> _searchInternet(QString question);
+
+    // --- message list and copy actions (render/) ----------------------------------------------
     Q_INVOKABLE void _scrollToBottom();
+    Q_INVOKABLE void _copyToClipboard(const QString &text);
+
+    // --- screen controls (controls/) ----------------------------------------------------------
+    Q_INVOKABLE void _pickFiles();
+    Q_INVOKABLE void removeAttachedFile(int index);
+    // "Save settings": applies the sheet's pending values, saves, then reloads the model list.
+    QCoro::Task<> _saveSettings(QString endpointText, int contextWindow, bool dark);
 
     // Replaces the working list; the message list is laid out anew. No rebuild.
     void setMessages(QList<ChatMessage> messages);
@@ -139,6 +149,8 @@ Q_SIGNALS:
     void canSendChanged();
     // Start-up has restored the saved state and made sure a conversation is active.
     void restored();
+    // A copy action put text on the clipboard: the screen shows `notice` for one second.
+    void copyNotice(const QString &notice);
 
 private:
     // Which groups of fields a rebuild redraws.

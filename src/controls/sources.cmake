@@ -1,3 +1,6 @@
+list(APPEND LUMORA_SOURCES
+    controls/controlops.cpp
+)
 list(APPEND LUMORA_QML
     controls/Sidebar.qml
     controls/HeaderBar.qml

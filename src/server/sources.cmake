@@ -1,4 +1,5 @@
 list(APPEND LUMORA_SOURCES
     server/modelcatalogue.cpp
     server/generation.cpp
+    server/websearch.cpp
 )
