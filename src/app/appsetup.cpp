@@ -17,10 +17,10 @@ void setUpApplication(QGuiApplication &app) {
     app.setDesktopFileName(u"lumora-chat"_s);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
-    for (const auto *file : {"InterTight_400Regular", "InterTight_500Medium",
-                             "InterTight_600SemiBold", "InterTight_700Bold",
-                             "InterTight_800ExtraBold", "FiraCode-Regular",
-                             "MaterialIcons-Regular"})
+    for (const auto *file :
+         {"InterTight_400Regular", "InterTight_500Medium", "InterTight_600SemiBold",
+          "InterTight_700Bold", "InterTight_800ExtraBold", "FiraCode-Regular",
+          "MaterialIcons-Regular"})
         QFontDatabase::addApplicationFont(u":/fonts/"_s + QLatin1StringView(file) + u".ttf"_s);
     QFont font(u"Inter Tight"_s);
     font.setWeight(QFont::Normal);

@@ -22,7 +22,9 @@ ChatScreenState::~ChatScreenState() {
     delete _scrollController;
 }
 
-QString ChatScreenState::defaultEndpoint() { return u"http://127.0.0.1:11434"_s; }
+QString ChatScreenState::defaultEndpoint() {
+    return u"http://127.0.0.1:11434"_s;
+}
 
 void ChatScreenState::start() {
     PremiumTheme::setPalette(PremiumThemePalette::light);

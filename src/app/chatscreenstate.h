@@ -32,13 +32,13 @@ class ChatScreenState : public QObject {
     Q_PROPERTY(int _messageCount READ messageCount NOTIFY messagesChanged)
     Q_PROPERTY(QString _activeSessionId READ activeSessionId NOTIFY sessionsChanged)
     Q_PROPERTY(QStringList _availableModels READ availableModels NOTIFY modelsChanged)
-    Q_PROPERTY(QString _selectedModel READ selectedModel WRITE setSelectedModel NOTIFY
-                   modelsChanged)
+    Q_PROPERTY(
+        QString _selectedModel READ selectedModel WRITE setSelectedModel NOTIFY modelsChanged)
     Q_PROPERTY(QString _modelStatus READ modelStatus NOTIFY modelsChanged)
     Q_PROPERTY(bool _sidebarCollapsed READ sidebarCollapsed WRITE setSidebarCollapsed NOTIFY
                    controlsChanged)
-    Q_PROPERTY(bool _internetEnabled READ internetEnabled WRITE setInternetEnabled NOTIFY
-                   controlsChanged)
+    Q_PROPERTY(
+        bool _internetEnabled READ internetEnabled WRITE setInternetEnabled NOTIFY controlsChanged)
     Q_PROPERTY(bool _isGenerating READ isGenerating NOTIFY requestChanged)
     Q_PROPERTY(QString _lastError READ lastError NOTIFY requestChanged)
     Q_PROPERTY(QString _streamingText READ streamingText NOTIFY streamingTextChanged)

@@ -3,7 +3,9 @@
 
 void ChatScreenState::_pickFiles() {}
 
-void ChatScreenState::removeAttachedFile(int index) { Q_UNUSED(index); }
+void ChatScreenState::removeAttachedFile(int index) {
+    Q_UNUSED(index);
+}
 
 QCoro::Task<> ChatScreenState::_saveSettings(QString endpointText, int contextWindow, bool dark) {
     Q_UNUSED(endpointText);

@@ -41,8 +41,7 @@ void writeSession(Writer &w, const ChatSession &s) {
 }
 
 const rapidjson::Value *member(const rapidjson::Value &object, const char *name) {
-    const auto it = object.FindMember(name);
-    return it == object.MemberEnd() ? nullptr : &it->value;
+    return object.HasMember(name) ? &object[name] : nullptr;
 }
 
 std::optional<QString> stringMember(const rapidjson::Value &object, const char *name) {

@@ -77,9 +77,8 @@ QCoro::Task<> ChatScreenState::_restoreState() {
 
         _endpoint = prefs->getString(kEndpoint).value_or(defaultEndpoint());
         if (const auto window = prefs->getInt(kContextWindow))
-            _contextWindow = static_cast<int>(
-                std::clamp<qint64>(*window, std::numeric_limits<int>::min(),
-                                   std::numeric_limits<int>::max()));
+            _contextWindow = static_cast<int>(std::clamp<qint64>(
+                *window, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         _isDarkTheme = prefs->getBool(kDarkTheme).value_or(false);
         PremiumTheme::setPalette(_isDarkTheme ? PremiumThemePalette::dark
                                               : PremiumThemePalette::light);

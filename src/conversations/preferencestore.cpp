@@ -22,7 +22,9 @@ struct Loaded {
     QHash<QString, QVariant> values;
 };
 
-QString stamp() { return QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s); }
+QString stamp() {
+    return QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+}
 
 std::optional<QHash<QString, QVariant>> parseStore(const QByteArray &bytes) {
     rapidjson::Document doc;
@@ -30,9 +32,10 @@ std::optional<QHash<QString, QVariant>> parseStore(const QByteArray &bytes) {
     if (doc.HasParseError() || !doc.IsObject())
         return std::nullopt;
     QHash<QString, QVariant> values;
-    for (const auto &m : doc.GetObject()) {
-        const QString key = QString::fromUtf8(m.name.GetString(), m.name.GetStringLength());
-        const rapidjson::Value &v = m.value;
+    // `<` rather than the range loop: RapidJSON's iterator `!=` is ambiguous under C++20.
+    for (auto m = doc.MemberBegin(), end = doc.MemberEnd(); m < end; ++m) {
+        const QString key = QString::fromUtf8(m->name.GetString(), m->name.GetStringLength());
+        const rapidjson::Value &v = m->value;
         if (v.IsString())
             values.insert(key, QString::fromUtf8(v.GetString(), v.GetStringLength()));
         else if (v.IsBool())
@@ -111,7 +114,9 @@ PreferenceStore::PreferenceStore(QString path, QHash<QString, QVariant> values)
     _writer.setMaxThreadCount(1);
 }
 
-PreferenceStore::~PreferenceStore() { _writer.waitForDone(); }
+PreferenceStore::~PreferenceStore() {
+    _writer.waitForDone();
+}
 
 QString PreferenceStore::defaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
@@ -209,7 +214,9 @@ QCoro::Task<> PreferenceStore::setInt(const QString &key, qint64 value) {
     return write(key, QVariant::fromValue(value));
 }
 
-QCoro::Task<> PreferenceStore::setBool(const QString &key, bool value) { return write(key, value); }
+QCoro::Task<> PreferenceStore::setBool(const QString &key, bool value) {
+    return write(key, value);
+}
 
 QCoro::Task<> PreferenceStore::write(const QString &key, QVariant value) {
     _values.insert(key, std::move(value));

@@ -32,11 +32,10 @@ ChatSession ChatScreenState::_newSession(std::optional<QString> title) const {
 
 void ChatScreenState::_ensureSession() {
     if (!_sessions.isEmpty()) {
-        const bool activeExists = _activeSessionId &&
-                                  std::any_of(_sessions.cbegin(), _sessions.cend(),
-                                              [&](const ChatSession &s) {
-                                                  return s.id == *_activeSessionId;
-                                              });
+        const bool activeExists =
+            _activeSessionId &&
+            std::any_of(_sessions.cbegin(), _sessions.cend(),
+                        [&](const ChatSession &s) { return s.id == *_activeSessionId; });
         if (activeExists)
             return;
         _activeSessionId = _sessions.first().id;
@@ -54,9 +53,8 @@ void ChatScreenState::_ensureSession() {
 void ChatScreenState::_syncMessagesToSession(bool refreshTitle) {
     if (!_activeSessionId)
         return;
-    const auto it = std::find_if(_sessions.begin(), _sessions.end(), [&](const ChatSession &s) {
-        return s.id == *_activeSessionId;
-    });
+    const auto it = std::find_if(_sessions.begin(), _sessions.end(),
+                                 [&](const ChatSession &s) { return s.id == *_activeSessionId; });
     if (it == _sessions.end())
         return;
     QString title = it->title;

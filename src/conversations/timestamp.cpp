@@ -47,7 +47,9 @@ Timestamp Timestamp::now() {
     return Timestamp{static_cast<qint64>(us), false};
 }
 
-qint64 Timestamp::millisSinceEpoch() const { return floorDiv(microsSinceEpoch, 1000); }
+qint64 Timestamp::millisSinceEpoch() const {
+    return floorDiv(microsSinceEpoch, 1000);
+}
 
 QString Timestamp::toIsoString() const {
     const qint64 ms = millisSinceEpoch();
@@ -160,4 +162,6 @@ std::optional<Timestamp> Timestamp::fromIsoString(QStringView text) {
     return Timestamp{ms * 1000 + fractionMicros, offsetSeconds.has_value()};
 }
 
-QString timeBasedId() { return QString::number(Timestamp::now().millisSinceEpoch()); }
+QString timeBasedId() {
+    return QString::number(Timestamp::now().millisSinceEpoch());
+}

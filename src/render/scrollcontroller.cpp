@@ -41,4 +41,6 @@ void ScrollController::animateToEnd() {
     _animation->start();
 }
 
-void ChatScreenState::_scrollToBottom() { _scrollController->scrollToEndAfterNextFrame(); }
+void ChatScreenState::_scrollToBottom() {
+    _scrollController->scrollToEndAfterNextFrame();
+}

@@ -1,4 +1,6 @@
 // Sending a question and streaming the reply.
 #include "chatscreenstate.h"
 
-QCoro::Task<> ChatScreenState::_sendMessage() { co_return; }
+QCoro::Task<> ChatScreenState::_sendMessage() {
+    co_return;
+}

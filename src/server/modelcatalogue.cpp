@@ -1,4 +1,6 @@
 // Asking the model server which models it offers.
 #include "chatscreenstate.h"
 
-QCoro::Task<> ChatScreenState::_loadAvailableModels() { co_return; }
+QCoro::Task<> ChatScreenState::_loadAvailableModels() {
+    co_return;
+}

@@ -57,36 +57,45 @@ private Q_SLOTS:
 
     void unknownKeysAreIgnoredAndDropped() {
         const QByteArray withExtra =
-            "[{\"id\":\"1\",\"extra\":{\"a\":[1,2]},\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\",\"isUser\":true,\"tokens\":5}],\"updatedAt\":\"2024-05-06T14:53:29.876\",\"pinned\":true}]";
+            "[{\"id\":\"1\",\"extra\":{\"a\":[1,2]},\"title\":\"T\",\"messages\":[{\"id\":\"2\","
+            "\"content\":\"c\",\"isUser\":true,\"tokens\":5}],\"updatedAt\":\"2024-05-06T14:53:29."
+            "876\",\"pinned\":true}]";
         const auto sessions = sessionsFromJson(withExtra);
         QVERIFY(sessions);
-        QCOMPARE(sessionsToJson(*sessions),
-                 QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\",\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]"));
+        QCOMPARE(
+            sessionsToJson(*sessions),
+            QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":"
+                       "\"c\",\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]"));
     }
 
     void strictReadingFailsTheWholeArray_data() {
         QTest::addColumn<QByteArray>("json");
-        const QByteArray good =
-            "{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":\"2024-05-06T14:53:29.876\"}";
+        const QByteArray good = "{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":"
+                                "\"2024-05-06T14:53:29.876\"}";
         QTest::newRow("not JSON") << QByteArray("[{");
         QTest::newRow("not an array") << good;
         QTest::newRow("element not an object") << "[" + good + ",3]";
         QTest::newRow("missing updatedAt")
             << "[" + good + ",{\"id\":\"2\",\"title\":\"T\",\"messages\":[]}]";
-        QTest::newRow("id a number")
-            << QByteArray("[{\"id\":1,\"title\":\"T\",\"messages\":[],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
+        QTest::newRow("id a number") << QByteArray("[{\"id\":1,\"title\":\"T\",\"messages\":[],"
+                                                   "\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
         QTest::newRow("messages not an array")
-            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":{},\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
-        QTest::newRow("isUser a string")
-            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\",\"isUser\":\"true\"}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
+            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":{},\"updatedAt\":\"2024-05-"
+                          "06T14:53:29.876\"}]");
+        QTest::newRow("isUser a string") << QByteArray(
+            "[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\","
+            "\"isUser\":\"true\"}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
         QTest::newRow("isUser a number")
-            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\",\"isUser\":1}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
+            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":"
+                          "\"c\",\"isUser\":1}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
         QTest::newRow("content missing")
-            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
-        QTest::newRow("updatedAt not a date")
-            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":\"yesterday\"}]");
+            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"isUser\":"
+                          "true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
+        QTest::newRow("updatedAt not a date") << QByteArray(
+            "[{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":\"yesterday\"}]");
         QTest::newRow("updatedAt impossible date")
-            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":\"2024-02-30T10:00:00\"}]");
+            << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":\"2024-02-"
+                          "30T10:00:00\"}]");
     }
 
     void strictReadingFailsTheWholeArray() {
@@ -99,8 +108,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("utcMicros");
         QTest::addColumn<QString>("written");
         const qint64 base =
-            QDateTime(QDate(2024, 5, 6), QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch() *
-            1000;
+            QDateTime(QDate(2024, 5, 6), QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch() * 1000;
         QTest::newRow("Z") << u"2024-05-06T12:00:00.000Z"_s << base
                            << u"2024-05-06T12:00:00.000Z"_s;
         QTest::newRow("offset") << u"2024-05-06T14:00:00.5+02:00"_s << base + 500000
@@ -127,8 +135,8 @@ private Q_SLOTS:
                                 << u"2024-05-06T14:53:29.876123"_s;
         QTest::newRow("no fraction") << u"2024-05-06T14:53:29"_s << u"2024-05-06T14:53:29.000"_s;
         QTest::newRow("date only") << u"2024-05-06"_s << u"2024-05-06T00:00:00.000"_s;
-        QTest::newRow("space, nanos") << u"2024-05-06 14:53:29.876123999"_s
-                                      << u"2024-05-06T14:53:29.876123"_s;
+        QTest::newRow("space, nanos")
+            << u"2024-05-06 14:53:29.876123999"_s << u"2024-05-06T14:53:29.876123"_s;
     }
 
     void localTimestampsRoundTrip() {

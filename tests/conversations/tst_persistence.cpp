@@ -16,16 +16,20 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QByteArray kTwoSessions =
-    "[{\"id\":\"100\",\"title\":\"First\",\"messages\":[{\"id\":\"101\",\"content\":\"hi\",\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"},{\"id\":\"200\",\"title\":\"Second\",\"messages\":[{\"id\":\"201\",\"content\":\"yo\",\"isUser\":true},{\"id\":\"202\",\"content\":\"hey\",\"isUser\":false}],\"updatedAt\":\"2024-05-07T10:00:00.000\"}]";
+    "[{\"id\":\"100\",\"title\":\"First\",\"messages\":[{\"id\":\"101\",\"content\":\"hi\","
+    "\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"},{\"id\":\"200\",\"title\":"
+    "\"Second\",\"messages\":[{\"id\":\"201\",\"content\":\"yo\",\"isUser\":true},{\"id\":\"202\","
+    "\"content\":\"hey\",\"isUser\":false}],\"updatedAt\":\"2024-05-07T10:00:00.000\"}]";
 
 // A store file holding `sessions` (as a JSON string) and the given extra members.
 QByteArray storeWith(const QByteArray &sessions, const QByteArray &extra = {}) {
     QByteArray json = "{";
     if (!sessions.isNull())
-        json += "\"chat_sessions\":" + QJsonDocument(QJsonObject{{u"s"_s, QString::fromUtf8(sessions)}})
-                                           .toJson(QJsonDocument::Compact)
-                                           .mid(5)
-                                           .chopped(1);
+        json +=
+            "\"chat_sessions\":" + QJsonDocument(QJsonObject{{u"s"_s, QString::fromUtf8(sessions)}})
+                                       .toJson(QJsonDocument::Compact)
+                                       .mid(5)
+                                       .chopped(1);
     if (!extra.isEmpty())
         json += (sessions.isNull() ? "" : ",") + extra;
     return json + "}";
@@ -67,7 +71,9 @@ private Q_SLOTS:
 
     void restoresEverySavedKey() {
         StateFixture f;
-        f.writeStore(storeWith(kTwoSessions, "\"active_session_id\":\"200\",\"context_window\":10,\"ollama_endpoint\":\"http://gpu-box:11434/\",\"is_dark_theme\":true"));
+        f.writeStore(
+            storeWith(kTwoSessions, "\"active_session_id\":\"200\",\"context_window\":10,\"ollama_"
+                                    "endpoint\":\"http://gpu-box:11434/\",\"is_dark_theme\":true"));
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
         QCOMPARE(s.sessions().size(), 2);
@@ -92,18 +98,19 @@ private Q_SLOTS:
         QTest::newRow("active id names no conversation")
             << storeWith(kTwoSessions, "\"active_session_id\":\"999\"") << u"First"_s << 2 << 12
             << def << false;
-        QTest::newRow("no active id") << storeWith(kTwoSessions) << u"First"_s << 2 << 12 << def
-                                      << false;
+        QTest::newRow("no active id")
+            << storeWith(kTwoSessions) << u"First"_s << 2 << 12 << def << false;
         QTest::newRow("empty array") << storeWith("[]") << u"Chat 1"_s << 1 << 12 << def << false;
-        QTest::newRow("empty endpoint")
-            << storeWith(kTwoSessions, "\"ollama_endpoint\":\"\"") << u"First"_s << 2 << 12
-            << QString() << false;
+        QTest::newRow("empty endpoint") << storeWith(kTwoSessions, "\"ollama_endpoint\":\"\"")
+                                        << u"First"_s << 2 << 12 << QString() << false;
         // A wrong type ends the restore at that step; the steps before it keep their values.
         QTest::newRow("dark flag stored as a string")
-            << storeWith(kTwoSessions, "\"context_window\":8,\"ollama_endpoint\":\"http://x:1\",\"is_dark_theme\":\"true\"")
+            << storeWith(kTwoSessions, "\"context_window\":8,\"ollama_endpoint\":\"http://"
+                                       "x:1\",\"is_dark_theme\":\"true\"")
             << u"Chat 1"_s << 1 << 8 << u"http://x:1"_s << false;
         QTest::newRow("window stored as a string")
-            << storeWith(kTwoSessions, "\"context_window\":\"8\",\"ollama_endpoint\":\"http://x:1\",\"is_dark_theme\":true")
+            << storeWith(kTwoSessions, "\"context_window\":\"8\",\"ollama_endpoint\":\"http://"
+                                       "x:1\",\"is_dark_theme\":true")
             << u"Chat 1"_s << 1 << 12 << u"http://x:1"_s << false;
         QTest::newRow("endpoint stored as a number")
             << storeWith(kTwoSessions, "\"ollama_endpoint\":5,\"is_dark_theme\":true")
@@ -112,8 +119,7 @@ private Q_SLOTS:
             << storeWith(kTwoSessions, "\"active_session_id\":200,\"is_dark_theme\":true")
             << u"Chat 1"_s << 1 << 12 << def << true;
         QTest::newRow("conversations not JSON")
-            << storeWith("[{", "\"is_dark_theme\":true") << u"Chat 1"_s << 1 << 12 << def
-            << true;
+            << storeWith("[{", "\"is_dark_theme\":true") << u"Chat 1"_s << 1 << 12 << def << true;
         QTest::newRow("conversations stored as a number")
             << QByteArray("{\"chat_sessions\":7,\"context_window\":4}") << u"Chat 1"_s << 1 << 4
             << def << false;
@@ -132,8 +138,9 @@ private Q_SLOTS:
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
         QCOMPARE(s.sessions().size(), sessionCount);
-        const auto active = std::find_if(s.sessions().cbegin(), s.sessions().cend(),
-                                         [&](const ChatSession &c) { return c.id == s.activeSessionId(); });
+        const auto active =
+            std::find_if(s.sessions().cbegin(), s.sessions().cend(),
+                         [&](const ChatSession &c) { return c.id == s.activeSessionId(); });
         QVERIFY(active != s.sessions().cend());
         QCOMPARE(active->title, activeTitle);
         QCOMPARE(s.messages(), active->messages);
@@ -159,8 +166,7 @@ private Q_SLOTS:
         QCOMPARE(saved.value(u"context_window"_s).toInteger(), 12);
         QCOMPARE(saved.value(u"ollama_endpoint"_s).toString(), u"http://127.0.0.1:11434"_s);
         QCOMPARE(saved.value(u"is_dark_theme"_s).toBool(true), false);
-        QCOMPARE(saved.value(u"chat_sessions"_s).toString().toUtf8(),
-                 sessionsToJson(s.sessions()));
+        QCOMPARE(saved.value(u"chat_sessions"_s).toString().toUtf8(), sessionsToJson(s.sessions()));
 
         PreferenceStore::closeAll();
         StateFixture again;

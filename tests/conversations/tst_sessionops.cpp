@@ -13,8 +13,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-ChatMessage user(const QString &text) { return {timeBasedId(), text, true}; }
-ChatMessage reply(const QString &text) { return {timeBasedId(), text, false}; }
+ChatMessage user(const QString &text) {
+    return {timeBasedId(), text, true};
+}
+ChatMessage reply(const QString &text) {
+    return {timeBasedId(), text, false};
+}
 
 const ChatSession &active(const ChatScreenState &s) {
     return *std::find_if(s.sessions().cbegin(), s.sessions().cend(),

@@ -30,7 +30,9 @@ StateFixture::StateFixture()
 
 StateFixture::~StateFixture() = default;
 
-QString StateFixture::storePath() const { return dir.filePath(u"preferences.json"_s); }
+QString StateFixture::storePath() const {
+    return dir.filePath(u"preferences.json"_s);
+}
 
 void StateFixture::writeStore(const QByteArray &json) const {
     QFile file(storePath());
