@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QQuickStyle>
 
@@ -15,6 +16,7 @@ void setUpApplication(QGuiApplication &app) {
     app.setApplicationDisplayName(u"Lumora AI Chat"_s);
     app.setOrganizationName(u"Lumora"_s);
     app.setDesktopFileName(u"lumora-chat"_s);
+    app.setWindowIcon(QIcon(u":/icons/lumora-chat.svg"_s));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     for (const auto *file :
