@@ -71,9 +71,9 @@ private Q_SLOTS:
 
     void restoresEverySavedKey() {
         StateFixture f;
-        f.writeStore(
-            storeWith(kTwoSessions, "\"active_session_id\":\"200\",\"context_window\":10,\"ollama_"
-                                    "endpoint\":\"http://gpu-box:11434/\",\"is_dark_theme\":true"));
+        f.writeStore(storeWith(kTwoSessions,
+                               "\"active_session_id\":\"200\",\"context_window\":10,\"ollama_"
+                               "endpoint\":\"http://gpu-box:11434/\",\"is_dark_theme\":true"));
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
         QCOMPARE(s.sessions().size(), 2);
