@@ -74,6 +74,20 @@ private Q_SLOTS:
         QCOMPARE(again->getBool(u"b"_s), true);
     }
 
+    void callersWaitingTogetherShareOneHandle() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.json"_s);
+        std::shared_ptr<PreferenceStore> first, second;
+        bool threw = false;
+        auto a = obtainInto(path, &first, &threw);
+        auto b = obtainInto(path, &second, &threw);
+        QVERIFY(waitFor(std::move(a)));
+        QVERIFY(waitFor(std::move(b)));
+        QVERIFY(!threw);
+        QVERIFY(first);
+        QCOMPARE(first, second);
+    }
+
     void aValueOfAnotherTypeIsAnError() {
         QTemporaryDir dir;
         auto store = open(dir.filePath(u"p.json"_s));
