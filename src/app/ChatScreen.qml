@@ -73,4 +73,9 @@ Rectangle {
             }
         }
     }
+
+    // Copy confirmations, over the bottom of the screen.
+    CopyNotice {
+        chatState: state
+    }
 }

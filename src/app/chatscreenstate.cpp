@@ -12,7 +12,14 @@ ChatScreenState::ChatScreenState(QObject *parent)
     , _promptController(new PromptController(this))
     , _scrollController(new ScrollController(this))
     , _messageModel(new MessageListModel(this))
-    , _prefsPath(PreferenceStore::defaultPath()) {}
+    , _sessionModel(new SessionListModel(this))
+    , _prefsPath(PreferenceStore::defaultPath()) {
+    connect(this, &ChatScreenState::sessionsChanged, this,
+            [this] { _sessionModel->refreshFrom(_sessions, activeSessionId()); });
+    // The streaming item of the message list stands while a reply is being generated.
+    connect(this, &ChatScreenState::requestChanged, this,
+            [this] { _messageModel->setGenerating(_isGenerating); });
+}
 
 ChatScreenState::~ChatScreenState() {
     // Detach the prompt listener, then release the controllers, in that order.

@@ -4,6 +4,7 @@
 #include "messagelistmodel.h"
 #include "promptcontroller.h"
 #include "scrollcontroller.h"
+#include "sessionlistmodel.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -18,6 +20,8 @@
 #include <optional>
 
 class PreferenceStore;
+class GenerationRequests;
+struct GenerationRequest;
 
 // The state of the one chat screen: every piece of run-time data and every operation on it.
 // Operations are defined in the source file of the area they belong to. Fields change, then the
@@ -29,6 +33,7 @@ class ChatScreenState : public QObject {
     Q_PROPERTY(PromptController *_promptController READ promptController CONSTANT)
     Q_PROPERTY(ScrollController *_scrollController READ scrollController CONSTANT)
     Q_PROPERTY(MessageListModel *messageModel READ messageModel CONSTANT)
+    Q_PROPERTY(SessionListModel *sessionModel READ sessionModel CONSTANT)
     Q_PROPERTY(int _messageCount READ messageCount NOTIFY messagesChanged)
     Q_PROPERTY(QString _activeSessionId READ activeSessionId NOTIFY sessionsChanged)
     Q_PROPERTY(QStringList _availableModels READ availableModels NOTIFY modelsChanged)
@@ -70,6 +75,7 @@ public:
     PromptController *promptController() const { return _promptController; }
     ScrollController *scrollController() const { return _scrollController; }
     MessageListModel *messageModel() const { return _messageModel; }
+    SessionListModel *sessionModel() const { return _sessionModel; }
     const QList<ChatMessage> &messages() const { return _messages; }
     int messageCount() const { return static_cast<int>(_messages.size()); }
     const QList<ChatSession> &sessions() const { return _sessions; }
@@ -118,19 +124,34 @@ public:
     Q_INVOKABLE void loadAvailableModels() { _loadAvailableModels(); }
     QCoro::Task<> _sendMessage();
     Q_INVOKABLE void sendMessage() { _sendMessage(); }
+    // The history text of the last `window` messages (server/prompt.cpp).
+    QString _buildHistoryContext(int window) const;
 
     // --- web search (server/websearch.cpp) ----------------------------------------------------
     QCoro::Task<QString> _searchInternet(QString question);
 
     // --- message list and copy actions (render/) ----------------------------------------------
     Q_INVOKABLE void _scrollToBottom();
-    Q_INVOKABLE void _copyToClipboard(const QString &text);
+    // Puts `text` on the clipboard as plain text and shows `notice` for one second.
+    Q_INVOKABLE void _copyToClipboard(const QString &text, const QString &notice);
+    // The copy controls: a reply's "Copy text", the streaming reply's "Copy text" (read at the
+    // moment of the tap), a code block's "Copy".
+    Q_INVOKABLE void copyReplyText(const QString &content);
+    Q_INVOKABLE void copyStreamingText();
+    Q_INVOKABLE void copyCode(const QString &code);
 
     // --- screen controls (controls/) ----------------------------------------------------------
+    // Asks the screen for its file dialog (filePickRequested); a completed pick comes back
+    // through _takePickedFiles, a cancelled one not at all.
     Q_INVOKABLE void _pickFiles();
+    Q_INVOKABLE void _takePickedFiles(const QList<QUrl> &files);
     Q_INVOKABLE void removeAttachedFile(int index);
+    // A tap on a sidebar row: opens the conversation, then saves without waiting.
+    Q_INVOKABLE void openSession(QString id);
     // "Save settings": applies the sheet's pending values, saves, then reloads the model list.
     QCoro::Task<> _saveSettings(QString endpointText, int contextWindow, bool dark);
+    // Starts _saveSettings; returns the number settingsSaved() carries when it has saved.
+    Q_INVOKABLE int saveSettings(QString endpointText, int contextWindow, bool dark);
 
     // Replaces the working list; the message list is laid out anew. No rebuild.
     void setMessages(QList<ChatMessage> messages);
@@ -151,8 +172,15 @@ Q_SIGNALS:
     void restored();
     // A copy action put text on the clipboard: the screen shows `notice` for one second.
     void copyNotice(const QString &notice);
+    // The Files button was pressed: the screen opens its file dialog.
+    void filePickRequested();
+    // The settings save numbered `request` has been stored; the sheet may close.
+    void settingsSaved(int request);
 
 private:
+    // Tests and benchmarks drive the request fields without a model server.
+    friend class StateTestAccess;
+
     // Which groups of fields a rebuild redraws.
     enum Change : unsigned {
         MessagesChange = 1u << 0,
@@ -168,6 +196,8 @@ private:
     void rebuild(unsigned changes);
     void _onPromptChanged();
     QCoro::Task<> restoreThenEnsureSession();
+    QCoro::Task<> saveSettingsThenAnnounce(int request, QString endpointText, int contextWindow,
+                                           bool dark);
 
     // Fields, in the order of the screen's design.
     QPointer<PromptController> _promptController;
@@ -191,9 +221,29 @@ private:
 
     // Not part of the screen's design.
     MessageListModel *_messageModel = nullptr;
+    SessionListModel *_sessionModel = nullptr;
+    int _settingsSaves = 0;
     QString _prefsPath;
     bool _lastCanSend = false;
     // The text of a saved "chat_sessions" that could not be read at start-up; copied to a side
     // file before the first save replaces it.
     std::optional<QString> _unreadableSessions;
+
+    // --- requests under way (server/generation.cpp) -------------------------------------------
+    // A reply belongs to the conversation that asked; the streaming bubble and the send guard
+    // show the request of the conversation on screen.
+    GenerationRequests *generations();
+    // The active conversation changed from `previousActive`: the request fields now show the
+    // request of the conversation on screen, if it has one.
+    void moveRequestView(const std::optional<QString> &previousActive);
+    // The conversation is being deleted: its request stops and nothing of it is kept.
+    void abortRequestsOf(const QString &sessionId);
+    void setRequestText(GenerationRequest &request, const QString &text);
+    void appendRequestText(GenerationRequest &request, const QString &piece);
+    void setRequestError(GenerationRequest &request, const QString &error);
+    QList<ChatMessage> sessionMessages(const QString &sessionId) const;
+    QCoro::Task<> requestAnswer(std::shared_ptr<GenerationRequest> request, QString question,
+                                int window, QString history);
+    QCoro::Task<> finishRequest(std::shared_ptr<GenerationRequest> request);
+    GenerationRequests *_generations = nullptr;
 };

@@ -1,22 +1,66 @@
 import QtQuick
+import QtQuick.Layouts
 import Lumora
 
-// The header bar: the title and the screen's actions.
+// The header bar: the title, the settings and "Clear chat".
 Rectangle {
     id: root
 
     required property ChatScreenState chatState
 
+    // Where the title would be squeezed, the actions show their icons only.
+    readonly property bool narrow: root.width < 560
+
     implicitHeight: 64
     color: PremiumTheme.inputGlass
 
-    Text {
-        anchors.verticalCenter: parent.verticalCenter
-        anchors.left: parent.left
-        anchors.leftMargin: 20
-        text: "Lumora AI Chat"
-        color: PremiumTheme.textPrimary
-        font.pixelSize: 18
-        font.weight: Font.Bold
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: PremiumTheme.border
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 24
+        anchors.rightMargin: 16
+        spacing: 4
+
+        Text {
+            Layout.fillWidth: true
+            text: "Lumora AI Chat"
+            color: PremiumTheme.textPrimary
+            font.pixelSize: 20
+            font.weight: Font.ExtraBold
+            font.letterSpacing: -0.4
+            elide: Text.ElideRight
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        IconTextButton {
+            text: "Settings"
+            iconName: "settings"
+            showLabel: !root.narrow
+            tint: PremiumTheme.textSecondary
+            onClicked: sheet.open()
+        }
+
+        IconTextButton {
+            objectName: "clearChat"
+            text: "Clear chat"
+            iconName: "history_toggle_off"
+            showLabel: !root.narrow
+            enabled: root.chatState._messageCount > 0
+            tint: enabled ? PremiumTheme.accent : Qt.alpha(PremiumTheme.textSecondary, 0.45)
+            onClicked: root.chatState.clearHistory()
+        }
+    }
+
+    SettingsSheet {
+        id: sheet
+
+        chatState: root.chatState
     }
 }

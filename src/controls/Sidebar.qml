@@ -1,12 +1,246 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Lumora
 
-// The conversation sidebar.
+// The conversation sidebar: the saved conversations newest first, or a narrow rail.
 Rectangle {
     id: root
 
     required property ChatScreenState chatState
 
+    // Decided from the width of the moment, so also while the width animates.
+    readonly property bool compact: root.chatState._sidebarCollapsed || root.width < 180
+    readonly property var easeOut: [0.215, 0.61, 0.355, 1.0, 1.0, 1.0]
+
+    property color topColor: PremiumTheme.isDark ? PremiumTheme.sidebarTint
+                                                 : PremiumTheme.inputGlass
+    property color bottomColor: PremiumTheme.isDark ? PremiumTheme.sidebarTint
+                                                    : Qt.alpha(PremiumTheme.inputGlass, 0.8)
+
     implicitWidth: root.chatState._sidebarCollapsed ? 64 : 280
-    color: PremiumTheme.isDark ? PremiumTheme.sidebarTint : PremiumTheme.inputGlass
+    clip: true
+    gradient: Gradient {
+        GradientStop {
+            position: 0
+            color: root.topColor
+        }
+        GradientStop {
+            position: 1
+            color: root.bottomColor
+        }
+    }
+
+    Behavior on implicitWidth {
+        NumberAnimation {
+            duration: 220
+            easing.type: Easing.Bezier
+            easing.bezierCurve: root.easeOut
+        }
+    }
+    Behavior on topColor {
+        ColorAnimation {
+            duration: 220
+            easing.type: Easing.Bezier
+            easing.bezierCurve: root.easeOut
+        }
+    }
+    Behavior on bottomColor {
+        ColorAnimation {
+            duration: 220
+            easing.type: Easing.Bezier
+            easing.bezierCurve: root.easeOut
+        }
+    }
+
+    Rectangle {
+        anchors.right: parent.right
+        width: 1
+        height: parent.height
+        color: PremiumTheme.border
+    }
+
+    ColumnLayout {
+        id: full
+
+        objectName: "sidebarFull"
+        anchors.fill: parent
+        anchors.margins: 14
+        anchors.rightMargin: 15
+        spacing: 14
+        visible: !root.compact
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+
+            IconTextButton {
+                iconName: "chevron_left"
+                iconSize: 22
+                accessibleName: "Collapse"
+                tip: "Collapse"
+                onClicked: root.chatState._sidebarCollapsed = true
+            }
+
+            Text {
+                text: "Chats"
+                color: PremiumTheme.textPrimary
+                font.pixelSize: 22
+                font.weight: Font.ExtraBold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+
+            AbstractButton {
+                id: newButton
+
+                text: "New"
+                focusPolicy: Qt.StrongFocus
+                padding: 8
+                leftPadding: 12
+                rightPadding: 14
+                Accessible.name: "New chat"
+                onClicked: root.chatState._createNewChat()
+
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
+
+                contentItem: Row {
+                    spacing: 4
+
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "add"
+                        size: 18
+                        color: "white"
+                    }
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: newButton.text
+                        color: "white"
+                        font.pixelSize: 13
+                        font.weight: Font.Bold
+                    }
+                }
+
+                background: GradientBox {
+                    implicitHeight: 36
+                    radius: 12
+                    opacity: newButton.down ? 0.85 : 1
+
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: -3
+                        radius: 15
+                        color: "transparent"
+                        border.width: 2
+                        border.color: PremiumTheme.accent
+                        visible: newButton.visualFocus
+                    }
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Text {
+                anchors.centerIn: parent
+                text: "No chats yet"
+                color: PremiumTheme.textSecondary
+                font.pixelSize: 14
+                visible: list.count === 0
+            }
+
+            ListView {
+                id: list
+
+                anchors.fill: parent
+                clip: true
+                spacing: 8
+                model: root.chatState.sessionModel
+                boundsBehavior: Flickable.StopAtBounds
+                keyNavigationEnabled: false
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: SessionRow {
+                    width: ListView.view.width
+                    chatState: root.chatState
+                }
+            }
+        }
+    }
+
+    Item {
+        id: rail
+
+        objectName: "sidebarCompact"
+        anchors.fill: parent
+        visible: root.compact
+
+        IconTextButton {
+            anchors.top: parent.top
+            anchors.topMargin: 14
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.horizontalCenterOffset: -0.5
+            iconName: "chevron_right"
+            iconSize: 22
+            accessibleName: "Expand"
+            tip: "Expand"
+            onClicked: root.chatState._sidebarCollapsed = false
+        }
+
+        // The small floating "new chat" button at the foot of the rail.
+        AbstractButton {
+            id: miniNew
+
+            objectName: "new-chat-mini"
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 16
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.horizontalCenterOffset: -0.5
+            implicitWidth: 40
+            implicitHeight: 40
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: "New chat"
+            ToolTip.visible: miniNew.hovered
+            ToolTip.text: "New chat"
+            ToolTip.delay: 500
+            hoverEnabled: true
+            onClicked: root.chatState._createNewChat()
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+
+            contentItem: Icon {
+                name: "add"
+                size: 22
+                color: "white"
+            }
+
+            background: Rectangle {
+                radius: width / 2
+                color: PremiumTheme.accent
+                border.width: miniNew.visualFocus ? 2 : 0
+                border.color: PremiumTheme.textPrimary
+
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    z: -1
+                    radius: width / 2
+                    color: Qt.alpha(PremiumTheme.glow, 0.35)
+                }
+            }
+        }
+    }
 }

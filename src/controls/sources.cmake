@@ -1,8 +1,25 @@
 list(APPEND LUMORA_SOURCES
     controls/controlops.cpp
+    controls/attachments.h controls/attachments.cpp
+    controls/promptkeylistener.h controls/promptkeylistener.cpp
+    controls/sessionlistmodel.h controls/sessionlistmodel.cpp
 )
 list(APPEND LUMORA_QML
     controls/Sidebar.qml
+    controls/SessionRow.qml
     controls/HeaderBar.qml
     controls/InputBar.qml
+    controls/StatusLine.qml
+    controls/ModelSelector.qml
+    controls/WebSearchToggle.qml
+    controls/PromptField.qml
+    controls/SendButton.qml
+    controls/FilesButton.qml
+    controls/AttachmentChip.qml
+    controls/SettingsSheet.qml
+    controls/IconTextButton.qml
+    controls/GradientBox.qml
+)
+list(APPEND LUMORA_QML_SINGLETONS
+    controls/ErrorTones.qml
 )

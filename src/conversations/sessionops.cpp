@@ -77,22 +77,22 @@ void ChatScreenState::_setActiveSession(QString id) {
         session = _sessions.first();
     else
         _sessions.append(session = _newSession(u"Chat 1"_s));
+    const std::optional<QString> previous = _activeSessionId;
     _activeSessionId = session.id;
     setMessages(session.messages);
-    _isGenerating = false;
-    _streamingText.clear();
-    _lastError.reset();
+    // The request fields show the request of the conversation now on screen, if any.
+    moveRequestView(previous);
     rebuild(SessionsChange | MessagesChange | RequestChange | StreamingChange);
 }
 
 void ChatScreenState::_createNewChat() {
     ChatSession session = _newSession();
+    const std::optional<QString> previous = _activeSessionId;
     _activeSessionId = session.id;
     _sessions.append(std::move(session));
     setMessages({});
-    _isGenerating = false;
-    _streamingText.clear();
-    _lastError.reset();
+    // A new conversation has no request: it can ask at once.
+    moveRequestView(previous);
     rebuild(SessionsChange | MessagesChange | RequestChange | StreamingChange);
     _syncMessagesToSession(true);
     _persistState();
@@ -104,12 +104,15 @@ void ChatScreenState::_deleteChat(QString id) {
         _clearHistory();
         return;
     }
+    abortRequestsOf(id);
     _sessions.removeIf([&](const ChatSession &s) { return s.id == id; });
     unsigned changes = SessionsChange;
     if (_activeSessionId == id && !_sessions.isEmpty()) {
+        const std::optional<QString> previous = _activeSessionId;
         _activeSessionId = _sessions.first().id;
         setMessages(_sessions.first().messages);
-        changes |= MessagesChange;
+        moveRequestView(previous);
+        changes |= MessagesChange | RequestChange | StreamingChange;
     }
     rebuild(changes);
     _persistState();

@@ -1,33 +1,73 @@
 #include "messagelistmodel.h"
 
+using namespace Qt::Literals::StringLiterals;
+
+const ChatMessage &MessageListModel::welcomeMessage() {
+    static const ChatMessage welcome{u"welcome"_s,
+                                     u"👋 Welcome to Lumora AI Chat!\n\nSelect your model, toggle "
+                                     "internet, and start chatting for a premium experience."_s,
+                                     false};
+    return welcome;
+}
+
 int MessageListModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(_messages.size());
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(_messages.size()) + welcomeRows() + (_generating ? 1 : 0);
 }
 
 QVariant MessageListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const ChatMessage &m = _messages.at(index.row());
+    const int row = index.row();
+    Kind kind = Message;
+    const ChatMessage *m = nullptr;
+    if (_welcome && row == 0) {
+        kind = Welcome;
+        m = &welcomeMessage();
+    } else if (row >= _messages.size() + welcomeRows()) {
+        kind = Streaming;
+    } else {
+        m = &_messages.at(row - welcomeRows());
+    }
     switch (role) {
+    case KindRole:
+        return kind;
     case IdRole:
-        return m.id;
+        return m ? m->id : QString();
     case ContentRole:
-        return m.content;
+        return m ? m->content : QString();
     case IsUserRole:
-        return m.isUser;
+        return m && m->isUser;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> MessageListModel::roleNames() const {
-    return {{IdRole, "messageId"}, {ContentRole, "content"}, {IsUserRole, "isUser"}};
+    return {{KindRole, "kind"},
+            {IdRole, "messageId"},
+            {ContentRole, "content"},
+            {IsUserRole, "isUser"}};
 }
 
 void MessageListModel::resetFrom(const QList<ChatMessage> &messages) {
-    beginResetModel();
+    // Rows out, rows in, rather than a reset: a list view goes back to its top on a reset, and
+    // showing another conversation must not move the list.
+    Q_EMIT aboutToBeReplaced();
+    const int oldRows = static_cast<int>(_messages.size()) + welcomeRows();
+    if (oldRows > 0) {
+        beginRemoveRows({}, 0, oldRows - 1);
+        _messages.clear();
+        _welcome = false;
+        endRemoveRows();
+    }
+    const int newRows = messages.isEmpty() ? 1 : static_cast<int>(messages.size());
+    beginInsertRows({}, 0, newRows - 1);
     _messages = messages;
-    endResetModel();
+    _welcome = messages.isEmpty();
+    endInsertRows();
+    Q_EMIT replaced();
 }
 
 void MessageListModel::appendFrom(const QList<ChatMessage> &messages) {
@@ -36,7 +76,28 @@ void MessageListModel::appendFrom(const QList<ChatMessage> &messages) {
         resetFrom(messages);
         return;
     }
+    if (_welcome) {
+        // The welcome item gives way to the first message.
+        beginRemoveRows({}, 0, 0);
+        _welcome = false;
+        endRemoveRows();
+    }
     beginInsertRows({}, static_cast<int>(first), static_cast<int>(messages.size() - 1));
     _messages.append(messages.mid(first));
     endInsertRows();
+}
+
+void MessageListModel::setGenerating(bool generating) {
+    if (_generating == generating)
+        return;
+    const int row = static_cast<int>(_messages.size()) + welcomeRows();
+    if (generating) {
+        beginInsertRows({}, row, row);
+        _generating = true;
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, row, row);
+        _generating = false;
+        endRemoveRows();
+    }
 }

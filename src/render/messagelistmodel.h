@@ -5,7 +5,9 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
-// The messages of the active conversation, one row each, for the lazily built message list.
+// The items of the message list, built lazily by the list: the welcome item while the
+// conversation has no messages, the messages of the active conversation in order, and the
+// streaming item while a reply is being generated.
 class MessageListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -13,13 +15,24 @@ class MessageListModel : public QAbstractListModel {
 
 public:
     enum Role {
-        IdRole = Qt::UserRole + 1, /**< the message's id */
-        ContentRole,               /**< the message text */
-        IsUserRole,                /**< true for the user's own messages */
+        KindRole = Qt::UserRole + 1, /**< a Kind */
+        IdRole,                      /**< the message's id */
+        ContentRole,                 /**< the message text */
+        IsUserRole,                  /**< true for the user's own messages */
     };
     Q_ENUM(Role)
 
+    enum Kind {
+        Message,
+        Welcome,   /**< the welcome message, when there are no messages */
+        Streaming, /**< the reply being generated */
+    };
+    Q_ENUM(Kind)
+
     using QAbstractListModel::QAbstractListModel;
+
+    // The welcome message: never among the messages, never saved.
+    static const ChatMessage &welcomeMessage();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -29,7 +42,18 @@ public:
     void resetFrom(const QList<ChatMessage> &messages);
     // The list grew at its end: only the new rows are added.
     void appendFrom(const QList<ChatMessage> &messages);
+    // A reply is being generated: the streaming item stands last.
+    void setGenerating(bool generating);
+
+Q_SIGNALS:
+    // Around resetFrom(): the list keeps its scroll offset across the change of content.
+    void aboutToBeReplaced();
+    void replaced();
 
 private:
+    int welcomeRows() const { return _welcome ? 1 : 0; }
+
     QList<ChatMessage> _messages;
+    bool _welcome = true;
+    bool _generating = false;
 };

@@ -5,7 +5,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-class QPropertyAnimation;
+class QVariantAnimation;
 
 // The scroll position of the message list. The list attaches itself as `view`; without a view
 // there is nothing to scroll.
@@ -24,13 +24,18 @@ public:
 
     // After the next frame has been drawn, animates the list to its end (300 ms, ease-out cubic).
     void scrollToEndAfterNextFrame();
+    bool isAnimating() const;
 
 Q_SIGNALS:
     void viewChanged();
 
 private:
     void animateToEnd();
+    qreal endOffset() const;
+    void step(qreal progress);
 
     QPointer<QQuickItem> _view;
-    QPointer<QPropertyAnimation> _animation;
+    QPointer<QVariantAnimation> _animation;
+    bool _waitingForFrame = false;
+    qreal _from = 0;
 };

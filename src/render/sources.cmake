@@ -2,7 +2,22 @@ list(APPEND LUMORA_SOURCES
     render/messagelistmodel.h render/messagelistmodel.cpp
     render/scrollcontroller.h render/scrollcontroller.cpp
     render/copyactions.cpp
+    render/segments.h render/segments.cpp
+    render/markdownchunks.h render/markdownchunks.cpp
+    render/replycontentmodel.h render/replycontentmodel.cpp
+    render/streamingreply.h render/streamingreply.cpp
+    render/safemarkdown.h render/safemarkdown.cpp
 )
 list(APPEND LUMORA_QML
     render/ChatArea.qml
+    render/BubbleFrame.qml
+    render/UserBubble.qml
+    render/ReplyBubble.qml
+    render/StreamingBubble.qml
+    render/WaitingDots.qml
+    render/ReplyContent.qml
+    render/MarkdownBlock.qml
+    render/CodeBlock.qml
+    render/CopyPill.qml
+    render/CopyNotice.qml
 )

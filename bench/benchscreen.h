@@ -1,0 +1,76 @@
+#pragma once
+
+#include "appsetup.h"
+#include "chatscreenstate.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The real screen, offscreen, with its preferences in a temporary folder.
+struct BenchScreen {
+    QTemporaryDir config;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+    ChatScreenState *state = nullptr;
+
+    bool load() {
+        engine.addImportPath(u"qrc:/"_s);
+        engine.load(QUrl(u"qrc:/Lumora/app/Main.qml"_s));
+        if (engine.rootObjects().isEmpty())
+            return false;
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        state = window ? window->findChild<ChatScreenState *>() : nullptr;
+        if (!state)
+            return false;
+        QSignalSpy restored(state, &ChatScreenState::restored);
+        return restored.count() > 0 || restored.wait(10000);
+    }
+};
+
+// Set before the application exists: offscreen, software drawing, preferences in `config`.
+inline void prepareEnvironment(const QTemporaryDir &config, const char *updateIdleMs) {
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", updateIdleMs);
+}
+
+inline double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct FrameFigures {
+    double median = 0, p99 = 0, max = 0;
+    int count = 0;
+};
+
+inline FrameFigures figuresOf(QList<double> ms) {
+    FrameFigures f;
+    f.count = int(ms.size());
+    if (ms.isEmpty())
+        return f;
+    std::sort(ms.begin(), ms.end());
+    f.median = ms[ms.size() / 2];
+    f.p99 = ms[std::min<qsizetype>(ms.size() - 1, qsizetype(double(ms.size()) * 0.99))];
+    f.max = ms.last();
+    return f;
+}
+
+inline void printFrames(const char *what, const FrameFigures &f) {
+    std::printf("%-44s frames %6d  median %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", what, f.count,
+                f.median, f.p99, f.max);
+}

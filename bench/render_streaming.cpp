@@ -1,0 +1,179 @@
+// A 200 KB reply arriving in 50,000 pieces into the real screen, offscreen: frame times and CPU
+// while it streams, first as the streaming bubble follows it (only the open run laid out again),
+// then with the whole reply laid out anew every frame, for comparison.
+#include "benchscreen.h"
+#include "replycontentmodel.h"
+#include "stateaccess.h"
+#include "streamingreply.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString makeReply(qsizetype length) {
+    QString reply;
+    int block = 0;
+    for (int section = 0; reply.size() < length; ++section) {
+        reply += u"## Part %1\n\n"_s.arg(section);
+        for (int p = 0; p < 3; ++p)
+            reply += u"This paragraph explains step %1.%2 with **bold** words, `inline code` and "
+                     "a [link](https://example.invalid/%1). It runs on for a while so that it "
+                     "wraps over several lines in the bubble, as model replies do.\nA second "
+                     "line follows after a soft break.\n\n"_s.arg(section)
+                         .arg(p);
+        reply +=
+            u"- first point of %1\n- second point\n  continued\n- third point\n\n"_s.arg(section);
+        if (section == 3)
+            reply += u"| Name | Value | Note |\n|---|---|---|\n| a | 1 | first |\n| b | 2 | "
+                     "second |\n| c | 3 | third |\n\n"_s;
+        if (block < 20 && section % 2 == 1) {
+            reply += u"```cpp\n"_s;
+            for (int l = 0; l < 40; ++l)
+                reply +=
+                    u"    int value%1 = compute(%1, \"text\"); // line %1 of block %2\n"_s.arg(l)
+                        .arg(block);
+            reply += u"```\n\n"_s;
+            ++block;
+        }
+    }
+    return reply;
+}
+
+template <typename T>
+T *findItem(QQuickItem *in) {
+    if (auto *found = qobject_cast<T *>(in))
+        return found;
+    for (QQuickItem *child : in->childItems())
+        if (T *found = findItem<T>(child))
+            return found;
+    return nullptr;
+}
+
+struct Run {
+    FrameFigures frames;
+    double cpu = 0;
+    double wall = 0;
+};
+
+// Times each frame from the update request that starts it to the swap that ends it.
+class FrameClock : public QObject {
+public:
+    explicit FrameClock(QQuickWindow *window, std::function<void()> beforeFrame = {})
+        : _beforeFrame(std::move(beforeFrame)) {
+        window->installEventFilter(this);
+        connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            if (_started)
+                times.append(double(_clock.nsecsElapsed()) / 1e6);
+            _started = false;
+        });
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            _clock.start();
+            _started = true;
+            if (_beforeFrame)
+                _beforeFrame();
+        }
+        return false;
+    }
+    QList<double> times;
+
+private:
+    std::function<void()> _beforeFrame;
+    QElapsedTimer _clock;
+    bool _started = false;
+};
+
+Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEachFrame) {
+    ChatScreenState &state = *screen.state;
+    state.setMessages({{u"1"_s, u"Explain everything, with code."_s, true}});
+    StateTestAccess::setGenerating(state, true);
+    StateTestAccess::setStreamingText(state, {});
+    QTest::qWait(200);
+
+    StreamingReply *follower = findItem<StreamingReply>(screen.window->contentItem());
+    std::function<void()> beforeFrame;
+    if (wholeEachFrame && follower) {
+        // The comparison: the bubble no longer follows; every frame sets the whole reply anew.
+        StateTestAccess::appendPiece(state, reply.first(1));
+        QTest::qWait(100);
+        QObject::disconnect(&state, nullptr, follower, nullptr);
+        // The same text shown frame by frame as the bubble shows it, but all of it laid out anew.
+        beforeFrame = [&state, follower, window = screen.window, shown = qsizetype(0)]() mutable {
+            const QString text = state.streamingText();
+            shown = std::min(text.size(), shown + StreamingReply::charactersPerFrame);
+            follower->content()->setText(text.first(shown));
+            if (shown < text.size())
+                QMetaObject::invokeMethod(window, &QQuickWindow::update, Qt::QueuedConnection);
+        };
+    }
+    FrameClock clock(screen.window, beforeFrame);
+
+    const qsizetype step = reply.size() / pieces;
+    qsizetype at = wholeEachFrame ? 1 : 0;
+    bool done = false;
+    QTimer feeder;
+    feeder.setInterval(0);
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        const qsizetype next = std::min(reply.size(), at + std::max<qsizetype>(1, step));
+        StateTestAccess::appendPiece(state, QStringView(reply).sliced(at, next - at));
+        at = next;
+        if (at >= reply.size()) {
+            feeder.stop();
+            done = true;
+        }
+    });
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    feeder.start();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Until the whole reply is on the screen.
+    for (int quiet = 0; quiet < 10;) {
+        const qsizetype frames = clock.times.size();
+        QTest::qWait(40);
+        quiet = clock.times.size() == frames ? quiet + 1 : 0;
+    }
+    Run run{figuresOf(clock.times), cpuSeconds() - cpu0, double(wall.elapsed()) / 1000};
+    StateTestAccess::setGenerating(state, false);
+    StateTestAccess::setStreamingText(state, {});
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QTemporaryDir config;
+    prepareEnvironment(config, "16"); // frames no closer than a 60 Hz display draws them
+    QGuiApplication app(argc, argv);
+    setUpApplication(app);
+    BenchScreen screen;
+    if (!screen.load())
+        return 1;
+
+    // Fewer pieces or a smaller reply may be asked for on the command line: pieces [characters].
+    const QStringList args = app.arguments();
+    const int pieces = args.size() > 1 ? args.at(1).toInt() : 50'000;
+    const QString reply = makeReply(args.size() > 2 ? args.at(2).toInt() : 200'000);
+    std::printf("Streaming a reply of %lld characters in %d pieces (window %dx%d, %s)\n",
+                qlonglong(reply.size()), pieces, screen.window->width(), screen.window->height(),
+                qgetenv("QT_QUICK_BACKEND").constData());
+
+    const Run following = stream(screen, reply, pieces, false);
+    printFrames("following (open run laid out again)", following.frames);
+    std::printf("%-44s CPU %7.2f s  wall %7.2f s\n", "", following.cpu, following.wall);
+    std::fflush(stdout);
+
+    const Run whole = stream(screen, reply, pieces, true);
+    printFrames("whole reply laid out anew each frame", whole.frames);
+    std::printf("%-44s CPU %7.2f s  wall %7.2f s\n", "", whole.cpu, whole.wall);
+
+    std::printf("CPU ratio (whole / following): %.1fx\n",
+                whole.cpu / std::max(following.cpu, 1e-9));
+    std::printf("targets: p99 <= 16 ms, max <= 50 ms, >= 10x less CPU\n");
+    return 0;
+}

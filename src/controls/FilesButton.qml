@@ -1,0 +1,19 @@
+import QtQuick
+import Lumora
+
+// Opens the file dialog; the picked files become chips above the row.
+IconTextButton {
+    required property ChatScreenState chatState
+
+    text: "Files"
+    accessibleName: "Attach files"
+    iconName: "attach_file"
+    tint: PremiumTheme.accent
+    fill: Qt.alpha(PremiumTheme.accent, 0.10)
+    outline: Qt.alpha(PremiumTheme.accent, 0.45)
+    radius: 12
+    topPadding: 12
+    bottomPadding: 12
+
+    onClicked: chatState._pickFiles()
+}

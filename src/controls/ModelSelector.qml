@@ -1,0 +1,109 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Lumora
+
+// The model drop-down: the server's names as entries; a chosen name that the list lacks stays
+// on the face in the hint colour.
+ComboBox {
+    id: root
+
+    required property ChatScreenState chatState
+
+    readonly property var models: root.chatState._availableModels
+    readonly property bool hasValue: root.currentIndex >= 0
+
+    // With no models a single entry without a value; it is never chosen, since the selector
+    // is disabled then.
+    model: root.models.length > 0 ? root.models : ["No models available"]
+    currentIndex: root.models.indexOf(root.chatState._selectedModel)
+    enabled: root.models.length > 0
+    displayText: root.hasValue ? root.models[root.currentIndex]
+                               : root.chatState._selectedModel.length > 0
+                                 ? root.chatState._selectedModel : "Select Model"
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    leftPadding: 12
+    rightPadding: 32
+
+    onActivated: index => root.chatState._selectedModel = root.models[index]
+
+    Accessible.name: "Model: " + root.displayText
+
+    contentItem: Text {
+        text: root.displayText
+        color: root.hasValue ? PremiumTheme.textPrimary : PremiumTheme.textSecondary
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+
+    indicator: Icon {
+        x: root.width - width - 8
+        y: (root.height - height) / 2
+        name: "expand_more"
+        color: PremiumTheme.textSecondary
+        opacity: root.enabled ? 1 : 0.5
+    }
+
+    background: Rectangle {
+        implicitWidth: 180
+        implicitHeight: 44
+        radius: 12
+        color: PremiumTheme.cardGlass
+        border.width: root.visualFocus ? 2 : 1
+        border.color: root.visualFocus ? PremiumTheme.accent : PremiumTheme.border
+    }
+
+    delegate: ItemDelegate {
+        id: entry
+
+        required property string modelData
+        required property int index
+
+        width: ListView.view.width
+        enabled: root.models.length > 0
+        highlighted: root.highlightedIndex === entry.index
+        Accessible.name: entry.modelData
+
+        contentItem: Text {
+            text: entry.modelData
+            color: root.models.length > 0 ? PremiumTheme.textPrimary : ErrorTones.accent
+            font.pixelSize: 13
+            font.weight: root.currentIndex === entry.index ? Font.Bold : Font.Normal
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            verticalAlignment: Text.AlignVCenter
+        }
+
+        background: Rectangle {
+            color: entry.highlighted ? Qt.alpha(PremiumTheme.accent, 0.12) : "transparent"
+            radius: 8
+        }
+    }
+
+    popup: Popup {
+        y: -height - 6
+        width: Math.max(root.width, 220)
+        height: Math.min(contentItem.implicitHeight + topPadding + bottomPadding,
+                         root.Window.height - 24)
+        padding: 6
+
+        contentItem: ListView {
+            clip: true
+            implicitHeight: contentHeight
+            model: root.delegateModel
+            currentIndex: root.highlightedIndex
+            highlightMoveDuration: 0
+            ScrollIndicator.vertical: ScrollIndicator {}
+        }
+
+        background: Rectangle {
+            radius: 12
+            color: PremiumTheme.cardGlass
+            border.color: PremiumTheme.border
+        }
+    }
+}

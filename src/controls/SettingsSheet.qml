@@ -1,0 +1,348 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Lumora
+
+// The settings sheet, rising from the bottom. It edits pending copies; only "Save settings"
+// hands them to the state, and any other way of closing drops them.
+Popup {
+    id: root
+
+    required property ChatScreenState chatState
+
+    property bool pendingDark: false
+    property int pendingWindow: 12
+    // The save this sheet waits for before it closes; none while -1.
+    property int awaitedSave: -1
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    width: Math.min(parent ? parent.width : 560, 560)
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? parent.height - height : 0
+    padding: 24
+    topPadding: 20
+
+    onAboutToShow: {
+        root.pendingDark = root.chatState._isDarkTheme
+        root.pendingWindow = root.chatState._contextWindow
+        urlField.text = root.chatState._endpoint
+        root.awaitedSave = -1
+    }
+    onClosed: urlField.text = ""
+
+    enter: Transition {
+        NumberAnimation {
+            property: "y"
+            from: root.parent ? root.parent.height : 0
+            to: root.parent ? root.parent.height - root.height : 0
+            duration: 260
+            easing.type: Easing.OutCubic
+        }
+    }
+    exit: Transition {
+        NumberAnimation {
+            property: "y"
+            to: root.parent ? root.parent.height : 0
+            duration: 200
+            easing.type: Easing.InCubic
+        }
+    }
+
+    Overlay.modal: Rectangle {
+        color: Qt.alpha("#000000", 0.35)
+    }
+
+    Connections {
+        target: root.chatState
+
+        function onSettingsSaved(request) {
+            if (request === root.awaitedSave && root.opened)
+                root.close()
+        }
+    }
+
+    background: Rectangle {
+        color: PremiumTheme.cardGlass
+        radius: 24
+        border.color: PremiumTheme.border
+
+        // Square bottom corners: the sheet sits on the window's edge.
+        Rectangle {
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: 1
+            anchors.bottomMargin: 0
+            height: parent.radius
+            color: parent.color
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 6
+
+            Text {
+                Layout.fillWidth: true
+                text: "Settings"
+                color: PremiumTheme.textPrimary
+                font.pixelSize: 22
+                font.weight: Font.ExtraBold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            IconTextButton {
+                iconName: "close"
+                iconSize: 22
+                accessibleName: "Close settings"
+                onClicked: root.close()
+            }
+        }
+
+        // Appearance: the pending theme, shown at once in the label only.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: appearance.implicitHeight + 28
+            radius: 16
+            color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
+            border.color: PremiumTheme.border
+
+            RowLayout {
+                id: appearance
+
+                anchors.fill: parent
+                anchors.margins: 14
+                anchors.leftMargin: 16
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: "Appearance"
+                        color: PremiumTheme.textPrimary
+                        font.pixelSize: 15
+                        font.weight: Font.Bold
+                    }
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: root.pendingDark ? "Dark theme" : "Light theme"
+                        color: PremiumTheme.textSecondary
+                        font.pixelSize: 13
+                    }
+                }
+
+                Switch {
+                    id: themeSwitch
+
+                    checked: root.pendingDark
+                    focusPolicy: Qt.StrongFocus
+                    // The track alone, flush with the card's edge.
+                    padding: 0
+                    implicitWidth: themeSwitch.indicator.implicitWidth
+                    implicitHeight: themeSwitch.indicator.implicitHeight
+                    contentItem: Item {}
+                    Accessible.name: "Dark theme"
+                    onToggled: root.pendingDark = themeSwitch.checked
+
+                    indicator: Rectangle {
+                        implicitWidth: 48
+                        implicitHeight: 28
+                        x: themeSwitch.width - width
+                        y: (themeSwitch.height - height) / 2
+                        radius: height / 2
+                        color: themeSwitch.checked ? PremiumTheme.accent
+                                                   : Qt.alpha(PremiumTheme.textSecondary, 0.25)
+                        border.width: themeSwitch.visualFocus ? 2 : 0
+                        border.color: PremiumTheme.textPrimary
+
+                        Rectangle {
+                            width: 22
+                            height: 22
+                            radius: 11
+                            y: 3
+                            x: themeSwitch.checked ? parent.width - width - 3 : 3
+                            color: "white"
+
+                            Behavior on x {
+                                NumberAnimation {
+                                    duration: 120
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Text {
+            Layout.topMargin: 8
+            text: "Context window"
+            color: PremiumTheme.textPrimary
+            font.pixelSize: 14
+            font.weight: Font.Bold
+        }
+
+        ComboBox {
+            id: windowBox
+
+            readonly property var options: root.chatState._contextWindowOptions
+
+            Layout.fillWidth: true
+            model: windowBox.options.map(n => n + " messages")
+            // A restored window that is not one of the choices still shows, without an entry.
+            currentIndex: windowBox.options.indexOf(root.pendingWindow)
+            displayText: root.pendingWindow + " messages"
+            focusPolicy: Qt.StrongFocus
+            leftPadding: 14
+            rightPadding: 36
+            Accessible.name: "Context window: " + windowBox.displayText
+            onActivated: index => root.pendingWindow = windowBox.options[index]
+
+            contentItem: Text {
+                text: windowBox.displayText
+                color: PremiumTheme.textPrimary
+                font.pixelSize: 14
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+
+            indicator: Icon {
+                x: windowBox.width - width - 10
+                y: (windowBox.height - height) / 2
+                name: "expand_more"
+                color: PremiumTheme.textSecondary
+            }
+
+            background: Rectangle {
+                implicitHeight: 46
+                radius: 12
+                color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
+                border.width: windowBox.visualFocus ? 2 : 1
+                border.color: windowBox.visualFocus ? PremiumTheme.accent : PremiumTheme.border
+            }
+
+            delegate: ItemDelegate {
+                id: choice
+
+                required property string modelData
+                required property int index
+
+                width: ListView.view.width
+                highlighted: windowBox.highlightedIndex === choice.index
+
+                contentItem: Text {
+                    text: choice.modelData
+                    color: PremiumTheme.textPrimary
+                    font.pixelSize: 14
+                    font.weight: windowBox.currentIndex === choice.index ? Font.Bold : Font.Normal
+                    verticalAlignment: Text.AlignVCenter
+                }
+
+                background: Rectangle {
+                    radius: 8
+                    color: choice.highlighted ? Qt.alpha(PremiumTheme.accent, 0.12) : "transparent"
+                }
+            }
+
+            popup: Popup {
+                y: windowBox.height + 4
+                width: windowBox.width
+                implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+                padding: 6
+
+                contentItem: ListView {
+                    clip: true
+                    implicitHeight: contentHeight
+                    model: windowBox.delegateModel
+                    currentIndex: windowBox.highlightedIndex
+                    highlightMoveDuration: 0
+                }
+
+                background: Rectangle {
+                    radius: 12
+                    color: PremiumTheme.cardGlass
+                    border.color: PremiumTheme.border
+                }
+            }
+        }
+
+        Text {
+            Layout.topMargin: 8
+            text: "Ollama base URL"
+            color: PremiumTheme.textPrimary
+            font.pixelSize: 14
+            font.weight: Font.Bold
+        }
+
+        TextField {
+            id: urlField
+
+            Layout.fillWidth: true
+            placeholderText: root.chatState.defaultEndpoint
+            placeholderTextColor: PremiumTheme.textSecondary
+            color: PremiumTheme.textPrimary
+            selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
+            selectedTextColor: PremiumTheme.textPrimary
+            font.pixelSize: 14
+            leftPadding: 14
+            rightPadding: 14
+            selectByMouse: true
+            inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+            Accessible.name: "Ollama base URL"
+
+            background: Rectangle {
+                implicitHeight: 46
+                radius: 12
+                color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
+                border.width: urlField.activeFocus ? 2 : 1
+                border.color: urlField.activeFocus ? PremiumTheme.accent : PremiumTheme.border
+            }
+        }
+
+        AbstractButton {
+            id: saveButton
+
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            text: "Save settings"
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: text
+            onClicked: root.awaitedSave = root.chatState.saveSettings(urlField.text,
+                                                                      root.pendingWindow,
+                                                                      root.pendingDark)
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+
+            contentItem: Text {
+                text: saveButton.text
+                color: "white"
+                font.pixelSize: 15
+                font.weight: Font.Bold
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+
+            background: Rectangle {
+                implicitHeight: 48
+                radius: 14
+                color: PremiumTheme.accent
+                opacity: saveButton.down ? 0.85 : 1
+                border.width: saveButton.visualFocus ? 2 : 0
+                border.color: PremiumTheme.textPrimary
+            }
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class ChatScreenState;
+class QKeyEvent;
+
+// The focus handle around the input bar. It sees the key presses made while the focus is on it
+// or on a control inside it that lets them through, and asks for a send on Ctrl+Enter. It never
+// consumes a key: Enter without Ctrl still reaches the prompt field as a line break.
+class PromptKeyListener : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ChatScreenState *chatState READ chatState WRITE setChatState NOTIFY chatStateChanged)
+
+public:
+    explicit PromptKeyListener(QQuickItem *parent = nullptr);
+
+    ChatScreenState *chatState() const { return _chatState; }
+    void setChatState(ChatScreenState *state);
+
+    // Whether a key press asks for a send, before looking at the prompt and the request.
+    static bool isSendChord(const QKeyEvent &event);
+
+Q_SIGNALS:
+    void chatStateChanged();
+    // Ctrl+Enter with something to send and no reply under way.
+    void sendRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    QPointer<ChatScreenState> _chatState;
+};

@@ -1,0 +1,109 @@
+#include "sessionlistmodel.h"
+
+#include <algorithm>
+#include <numeric>
+
+using namespace Qt::Literals::StringLiterals;
+
+int SessionListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(_rows.size());
+}
+
+QVariant SessionListModel::data(const QModelIndex &index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = _rows.at(index.row());
+    switch (role) {
+    case SessionIdRole:
+        return row.sessionId;
+    case TitleRole:
+        return row.title;
+    case PreviewRole:
+        return row.preview;
+    case ActiveRole:
+        return row.active;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SessionListModel::roleNames() const {
+    return {{SessionIdRole, "sessionId"},
+            {TitleRole, "title"},
+            {PreviewRole, "preview"},
+            {ActiveRole, "active"}};
+}
+
+QString SessionListModel::previewOf(const ChatSession &session) {
+    if (session.messages.isEmpty())
+        return u"Start chatting"_s;
+    const QString &content = session.messages.constLast().content;
+    // Only the first line; a reply may be megabytes long, so the rest is never copied.
+    const auto end = std::find_if(content.cbegin(), content.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+    return content.left(end - content.cbegin());
+}
+
+QList<SessionListModel::Row> SessionListModel::rowsFor(const QList<ChatSession> &sessions,
+                                                       const QString &activeSessionId) {
+    QList<qsizetype> order(sessions.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const auto byTime = sessions.at(a).updatedAt <=> sessions.at(b).updatedAt;
+        return byTime != 0 ? byTime > 0 : a > b;
+    });
+    QList<Row> rows;
+    rows.reserve(order.size());
+    for (const qsizetype i : order) {
+        const ChatSession &s = sessions.at(i);
+        rows.append(Row{s.id, s.title, previewOf(s), s.id == activeSessionId});
+    }
+    return rows;
+}
+
+void SessionListModel::refreshFrom(const QList<ChatSession> &sessions,
+                                   const QString &activeSessionId) {
+    const QList<Row> target = rowsFor(sessions, activeSessionId);
+    if (_rows.isEmpty() && !target.isEmpty()) {
+        // The restore: every row at once.
+        beginInsertRows({}, 0, static_cast<int>(target.size() - 1));
+        _rows = target;
+        endInsertRows();
+        return;
+    }
+    // Walk the target order; each row is found further down (moved up), or is new (inserted).
+    // Ids may repeat (two conversations made in the same millisecond): the first match serves.
+    for (qsizetype i = 0; i < target.size(); ++i) {
+        const Row &want = target.at(i);
+        qsizetype found = -1;
+        for (qsizetype j = i; j < _rows.size(); ++j) {
+            if (_rows.at(j).sessionId == want.sessionId) {
+                found = j;
+                break;
+            }
+        }
+        const int row = static_cast<int>(i);
+        if (found < 0) {
+            beginInsertRows({}, row, row);
+            _rows.insert(i, want);
+            endInsertRows();
+            continue;
+        }
+        if (found != i) {
+            beginMoveRows({}, static_cast<int>(found), static_cast<int>(found), {}, row);
+            _rows.move(found, i);
+            endMoveRows();
+        }
+        if (!(_rows.at(i) == want)) {
+            _rows[i] = want;
+            Q_EMIT dataChanged(index(row), index(row));
+        }
+    }
+    if (_rows.size() > target.size()) {
+        beginRemoveRows({}, static_cast<int>(target.size()), static_cast<int>(_rows.size() - 1));
+        _rows.resize(target.size());
+        endRemoveRows();
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "chatrecords.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+// The sidebar's rows: the conversations newest first, each with its preview and active mark.
+// Refreshing moves, inserts and removes only the rows that changed, so the lazily built list
+// keeps its delegates and its scroll position.
+class SessionListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the chat screen state")
+
+public:
+    enum Role {
+        SessionIdRole = Qt::UserRole + 1, /**< the conversation's id */
+        TitleRole,                        /**< the conversation's title */
+        PreviewRole, /**< first line of the last message, or a prompt to start */
+        ActiveRole,  /**< true for the active conversation */
+    };
+    Q_ENUM(Role)
+
+    struct Row {
+        QString sessionId;
+        QString title;
+        QString preview;
+        bool active = false;
+
+        friend bool operator==(const Row &, const Row &) = default;
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Takes the conversations as the state holds them (creation order) and shows them sorted.
+    void refreshFrom(const QList<ChatSession> &sessions, const QString &activeSessionId);
+
+    // The rows in display order: latest `updatedAt` first; of equal times the later-made first.
+    static QList<Row> rowsFor(const QList<ChatSession> &sessions, const QString &activeSessionId);
+    // What a row shows under the title.
+    static QString previewOf(const ChatSession &session);
+
+private:
+    QList<Row> _rows;
+};

@@ -1,0 +1,182 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Lumora
+
+// A code block of a reply: a raised card with a header (the language label when there is one,
+// the "Copy" pill at the right end) above the code. The code is never wrapped: long lines
+// scroll sideways inside the card, and the card grows with the number of lines.
+Rectangle {
+    id: root
+
+    required property string code
+    required property string language
+    required property bool hasLanguage
+
+    // The code as shown, for tests and the selection menu.
+    readonly property alias codeView: codeView
+    readonly property alias codeText: codeText
+
+    signal copyRequested
+
+    implicitHeight: header.height + codeView.height
+    radius: 12
+    color: PremiumTheme.cardGlass
+    border.width: 1
+    border.color: PremiumTheme.border
+
+    // Raised: a faint shadow under the card.
+    Rectangle {
+        z: -1
+        anchors.fill: parent
+        anchors.topMargin: 2
+        anchors.bottomMargin: -2
+        radius: root.radius
+        color: Qt.alpha(PremiumTheme.softShadow, PremiumTheme.isDark ? 0.5 : 0.18)
+    }
+
+    Item {
+        id: header
+
+        width: parent.width
+        height: 38
+
+        Rectangle {
+            id: languageLabel
+
+            objectName: "languageLabel"
+            visible: root.hasLanguage
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: languageText.implicitWidth + 14
+            height: languageText.implicitHeight + 6
+            radius: 6
+            color: Qt.alpha(PremiumTheme.surfaceAccent, PremiumTheme.isDark ? 0.45 : 0.18)
+
+            Text {
+                id: languageText
+
+                objectName: "languageText"
+                anchors.centerIn: parent
+                text: root.language
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                font.weight: Font.Bold
+                color: PremiumTheme.isDark ? PremiumTheme.textPrimary : PremiumTheme.accent
+            }
+        }
+
+        CopyPill {
+            id: copyPill
+
+            objectName: "copyPill"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: "content_copy"
+            label: "Copy"
+            onTapped: root.copyRequested()
+        }
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            x: 1
+            width: parent.width - 2
+            height: 1
+            color: PremiumTheme.border
+        }
+    }
+
+    Flickable {
+        id: codeView
+
+        objectName: "codeView"
+        readonly property int padding: 12
+
+        anchors.top: header.bottom
+        width: parent.width
+        height: codeText.implicitHeight + 2 * padding
+        contentWidth: codeText.implicitWidth + 2 * padding
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        // Dragging selects the code; the scroll bar, a sideways wheel or a touchpad scroll it.
+        interactive: false
+        clip: true
+
+        function ensureVisible(r) {
+            if (contentX > r.x)
+                contentX = Math.max(0, r.x - padding);
+            else if (contentX + width < r.x + r.width + 2 * padding)
+                contentX = Math.min(contentWidth - width, r.x + r.width + 2 * padding - width);
+        }
+
+        TextEdit {
+            id: codeText
+
+            objectName: "codeText"
+            x: codeView.padding
+            y: codeView.padding
+            text: root.code
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.NoWrap
+            readOnly: true
+            selectByMouse: true
+            persistentSelection: true
+            font.family: "Fira Code"
+            font.pixelSize: 14
+            color: PremiumTheme.textPrimary
+            selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
+            selectedTextColor: PremiumTheme.textPrimary
+            onCursorRectangleChanged: codeView.ensureVisible(cursorRectangle)
+        }
+
+        WheelHandler {
+            orientation: Qt.Horizontal
+            target: null
+            onWheel: event => {
+                const delta = event.pixelDelta.x !== 0 ? event.pixelDelta.x : event.angleDelta.x / 2;
+                codeView.contentX = Math.max(0, Math.min(codeView.contentWidth - codeView.width,
+                                                         codeView.contentX - delta));
+            }
+        }
+
+        ScrollBar.horizontal: ScrollBar {
+            policy: codeView.contentWidth > codeView.width ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        }
+    }
+
+    // The platform's usual selection menu: copy the selection, select all. Made on first use, so
+    // that a long conversation does not build a menu for every block.
+    function openSelectionMenu() {
+        if (!root.selectionMenu)
+            root.selectionMenu = selectionMenuComponent.createObject(root);
+        root.selectionMenu.popup();
+    }
+    property Menu selectionMenu: null
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: root.openSelectionMenu()
+    }
+    TapHandler {
+        acceptedDevices: PointerDevice.TouchScreen
+        onLongPressed: root.openSelectionMenu()
+    }
+
+    Component {
+        id: selectionMenuComponent
+
+        Menu {
+            MenuItem {
+                text: qsTr("Copy")
+                enabled: codeText.selectedText.length > 0
+                onTriggered: codeText.copy()
+            }
+            MenuItem {
+                text: qsTr("Select All")
+                onTriggered: codeText.selectAll()
+            }
+        }
+    }
+}

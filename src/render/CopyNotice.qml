@@ -1,0 +1,49 @@
+import QtQuick
+import Lumora
+
+// The notice of a copy action: its text alone, over the bottom of the screen, for one second.
+// Every copy shows it again for a full second.
+Rectangle {
+    id: root
+
+    required property ChatScreenState chatState
+    readonly property alias text: label.text
+
+    anchors.horizontalCenter: parent.horizontalCenter
+    anchors.bottom: parent.bottom
+    anchors.bottomMargin: 28
+    z: 1000
+    visible: false
+    width: label.implicitWidth + 40
+    height: label.implicitHeight + 22
+    radius: 10
+    color: PremiumTheme.textPrimary
+
+    Text {
+        id: label
+
+        anchors.centerIn: parent
+        textFormat: Text.PlainText
+        color: PremiumTheme.cardGlass
+        font.family: "Inter Tight"
+        font.pixelSize: 14
+        font.weight: Font.Medium
+    }
+
+    Timer {
+        id: hideTimer
+
+        interval: 1000
+        onTriggered: root.visible = false
+    }
+
+    Connections {
+        target: root.chatState
+
+        function onCopyNotice(notice) {
+            label.text = notice;
+            root.visible = true;
+            hideTimer.restart();
+        }
+    }
+}

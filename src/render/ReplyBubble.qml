@@ -1,0 +1,55 @@
+import QtQuick
+import Lumora
+
+// A reply (or the welcome message): the "Copy text" row across the bubble's full width, a small
+// gap, then the reply's text and code blocks. As wide as its placement allows.
+Item {
+    id: root
+
+    required property ChatScreenState chatState
+    required property string content
+
+    readonly property int horizontalPadding: 16
+    readonly property int verticalPadding: 12
+    readonly property alias copyPill: copyPill
+
+    implicitHeight: column.height + 2 * root.verticalPadding
+
+    BubbleFrame {
+        objectName: "frame"
+        anchors.fill: parent
+        isUser: false
+    }
+
+    Column {
+        id: column
+
+        x: root.horizontalPadding
+        y: root.verticalPadding
+        width: root.width - 2 * root.horizontalPadding
+        spacing: 8
+
+        Item {
+            width: parent.width
+            height: copyPill.height
+
+            CopyPill {
+                id: copyPill
+
+                objectName: "copyPill"
+                anchors.right: parent.right
+                iconName: "content_copy"
+                label: "Copy text"
+                onTapped: root.chatState.copyReplyText(root.content)
+            }
+        }
+
+        ReplyContent {
+            width: parent.width
+            chatState: root.chatState
+            content: ReplyContentModel {
+                text: root.content
+            }
+        }
+    }
+}

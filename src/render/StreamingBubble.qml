@@ -1,0 +1,86 @@
+import QtQuick
+import Lumora
+
+// The reply being generated. Waiting: the copy row and the waiting dots. Searching and
+// streaming: the copy row and the text so far, drawn as a reply. Failed: the error text only.
+Item {
+    id: root
+
+    required property ChatScreenState chatState
+
+    readonly property int horizontalPadding: 16
+    readonly property int verticalPadding: 12
+    readonly property bool failed: root.chatState._lastError.length > 0
+    readonly property alias reply: reply
+    readonly property alias copyPill: copyPill
+
+    implicitHeight: column.height + 2 * root.verticalPadding
+
+    BubbleFrame {
+        objectName: "frame"
+        anchors.fill: parent
+        isUser: false
+    }
+
+    StreamingReply {
+        id: reply
+
+        chatState: root.chatState
+    }
+
+    Column {
+        id: column
+
+        x: root.horizontalPadding
+        y: root.verticalPadding
+        width: root.width - 2 * root.horizontalPadding
+
+        Item {
+            visible: !root.failed
+            width: parent.width
+            height: copyPill.height
+
+            CopyPill {
+                id: copyPill
+
+                objectName: "copyPill"
+                anchors.right: parent.right
+                iconName: "content_copy"
+                label: "Copy text"
+                // Reads the reply at the moment of the tap.
+                onTapped: root.chatState.copyStreamingText()
+            }
+        }
+
+        Item {
+            width: 1
+            height: 8
+        }
+
+        WaitingDots {
+            objectName: "waitingDots"
+            visible: !root.failed && !reply.hasText
+        }
+
+        ReplyContent {
+            objectName: "content"
+            visible: !root.failed && reply.hasText
+            width: parent.width
+            chatState: root.chatState
+            content: reply.content
+        }
+
+        Text {
+            objectName: "errorText"
+            visible: root.failed
+            width: parent.width
+            text: root.chatState._lastError
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: PremiumTheme.isDark ? "#EF4444" : "#D32F2F"
+            font.family: "Inter Tight"
+            font.pixelSize: 16
+            font.weight: Font.Medium
+        }
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import Lumora
+
+// A message of the user: its text, plain and as typed, in an accent bubble as narrow as the text.
+Item {
+    id: root
+
+    required property string content
+    property real maxWidth
+
+    readonly property int horizontalPadding: 16
+    readonly property int verticalPadding: 12
+
+    implicitWidth: Math.min(root.maxWidth, messageText.implicitWidth + 2 * root.horizontalPadding)
+    implicitHeight: messageText.height + 2 * root.verticalPadding
+
+    BubbleFrame {
+        objectName: "frame"
+        anchors.fill: parent
+        isUser: true
+    }
+
+    Text {
+        id: messageText
+
+        objectName: "messageText"
+        x: root.horizontalPadding
+        y: root.verticalPadding
+        width: Math.min(implicitWidth, root.maxWidth - 2 * root.horizontalPadding)
+        text: root.content
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: "white"
+        font.family: "Inter Tight"
+        font.pixelSize: 16
+        font.weight: Font.Medium
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QStringView>
+
+// Cuts Markdown text into runs of whole blocks that render the same apart as together, so that a
+// reply can be laid out one finished run at a time. A run ends before a blank line followed by a
+// line at the left margin that continues nothing: not a list item (a later item would join the
+// list), not inside a fenced block. A reference definition anywhere may serve links in any run,
+// so text that has one is never cut.
+//
+// Fed a growing text, it reads each complete line once.
+class MarkdownChunker {
+public:
+    // Starts reading at `from` of the texts given to advance().
+    explicit MarkdownChunker(qsizetype from = 0);
+
+    // Reads the lines of `text` completed since the last call and appends the positions at which
+    // a new run begins.
+    void advance(QStringView text, QList<qsizetype> &runStarts);
+    // As advance(), and the last line counts as complete even without a line feed.
+    void finish(QStringView text, QList<qsizetype> &runStarts);
+
+    // Where the run that is still open begins.
+    qsizetype openRunStart() const { return _runStart; }
+
+private:
+    void readLine(QStringView line, qsizetype lineStart, QList<qsizetype> &runStarts);
+    bool mayCutHere() const;
+    void startRun(qsizetype at, QList<qsizetype> &runStarts);
+
+    qsizetype _lineStart;
+    qsizetype _runStart;
+    bool _runHasContent = false;
+    bool _previousBlank = false;
+    bool _neverCut = false;
+    qsizetype _decidedLine = -1; // a line still arriving whose cut was already decided
+    char16_t _fenceChar = 0;
+    qsizetype _fenceLength = 0;
+};
+
+// The run starts of a complete text (after its first run), with every line of it known.
+QList<qsizetype> markdownRunStarts(QStringView text);

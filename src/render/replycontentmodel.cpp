@@ -1,0 +1,191 @@
+#include "replycontentmodel.h"
+
+namespace {
+constexpr qsizetype sampleLength = 32;
+}
+
+int ReplyContentModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(_pieces.size());
+}
+
+QVariant ReplyContentModel::data(const QModelIndex &index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Piece &p = _pieces.at(index.row());
+    switch (role) {
+    case IsCodeRole:
+        return p.isCode;
+    case BodyRole:
+        return p.body;
+    case LanguageRole:
+        return p.language;
+    case HasLanguageRole:
+        return p.hasLanguage;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ReplyContentModel::roleNames() const {
+    return {{IsCodeRole, "isCode"},
+            {BodyRole, "body"},
+            {LanguageRole, "language"},
+            {HasLanguageRole, "hasLanguage"}};
+}
+
+void ReplyContentModel::setText(const QString &text) {
+    if (text == _finishedText && (!_pieces.isEmpty() || text.isEmpty()))
+        return;
+    _finishedText = text;
+    beginResetModel();
+    _resetting = true;
+    startOver();
+    read(text);
+    closeOpenText(text, text.size());
+    _resetting = false;
+    endResetModel();
+    Q_EMIT textChanged();
+}
+
+void ReplyContentModel::follow(QStringView text) {
+    if (!continuesFollowedText(text)) {
+        beginResetModel();
+        _resetting = true;
+        startOver();
+        read(text);
+        _resetting = false;
+        endResetModel();
+    } else {
+        read(text);
+    }
+    rememberFollowed(text);
+}
+
+bool ReplyContentModel::continuesFollowedText(QStringView text) const {
+    if (text.size() < _followedLength)
+        return false;
+    return text.startsWith(_followedHead) &&
+           text.sliced(_followedLength - _followedTail.size()).startsWith(_followedTail);
+}
+
+void ReplyContentModel::rememberFollowed(QStringView text) {
+    _followedLength = text.size();
+    _followedHead = text.first(std::min(sampleLength, text.size())).toString();
+    _followedTail = text.last(std::min(sampleLength, text.size())).toString();
+}
+
+void ReplyContentModel::startOver() {
+    _pieces.clear();
+    _fences.reset();
+    _chunker = MarkdownChunker();
+    _openTextStart = _openRunStart = 0;
+    _openTextFirstRow = 0;
+    _followedLength = 0;
+    _followedHead.clear();
+    _followedTail.clear();
+}
+
+void ReplyContentModel::read(QStringView text) {
+    QList<FenceScanner::Block> closed;
+    _fences.scan(text, closed);
+    for (const auto &b : closed) {
+        closeOpenText(text, b.start);
+        const QStringView tag =
+            trimmedReplyText(text.sliced(b.tagStart(), b.tagEnd - b.tagStart()));
+        appendPiece({true, b.start, b.end,
+                     text.sliced(b.bodyStart(), b.bodyEnd - b.bodyStart()).toString(),
+                     tag.toString(), !tag.isEmpty()});
+        _openTextStart = _openRunStart = b.end;
+        _openTextFirstRow = static_cast<int>(_pieces.size());
+        _chunker = MarkdownChunker(b.end);
+    }
+    QList<qsizetype> runStarts;
+    _chunker.advance(text, runStarts);
+    for (qsizetype start : runStarts) {
+        setOpenRun(text, start); // the run before it is finished
+        _openRunStart = start;
+    }
+    setOpenRun(text, text.size());
+}
+
+void ReplyContentModel::closeOpenText(QStringView text, qsizetype end) {
+    QList<Range> wanted;
+    const QStringView open = text.sliced(_openTextStart, end - _openTextStart);
+    if (!isBlankReplyText(open)) {
+        qsizetype from = _openTextStart;
+        QList<qsizetype> cuts = markdownRunStarts(open);
+        cuts.append(open.size());
+        for (qsizetype cut : cuts) {
+            const qsizetype to = _openTextStart + cut;
+            if (!isBlankReplyText(text.sliced(from, to - from)))
+                wanted.append({from, to});
+            from = to;
+        }
+    }
+    showOpenText(text, wanted);
+}
+
+void ReplyContentModel::showOpenText(QStringView text, const QList<Range> &wanted) {
+    int row = _openTextFirstRow;
+    for (const Range &r : wanted) {
+        if (row < _pieces.size() && !_pieces[row].isCode && _pieces[row].start == r.start) {
+            Piece &p = _pieces[row];
+            if (p.end != r.end) {
+                p.end = r.end;
+                p.body = text.sliced(r.start, r.end - r.start).toString();
+                if (!_resetting)
+                    Q_EMIT dataChanged(index(row), index(row), {BodyRole});
+            }
+            ++row;
+            continue;
+        }
+        removePiecesFrom(row);
+        appendPiece(
+            {false, r.start, r.end, text.sliced(r.start, r.end - r.start).toString(), {}, false});
+        ++row;
+    }
+    removePiecesFrom(row);
+}
+
+void ReplyContentModel::setOpenRun(QStringView text, qsizetype end) {
+    // Only the open run changes: the last piece, when it is that run.
+    const int last = static_cast<int>(_pieces.size()) - 1;
+    const bool shown = last >= _openTextFirstRow && _pieces[last].start == _openRunStart;
+    const QStringView run = text.sliced(_openRunStart, end - _openRunStart);
+    if (isBlankReplyText(run)) {
+        if (shown)
+            removePiecesFrom(last);
+        return;
+    }
+    if (!shown) {
+        appendPiece({false, _openRunStart, end, run.toString(), {}, false});
+        return;
+    }
+    Piece &p = _pieces[last];
+    if (p.end == end)
+        return;
+    p.end = end;
+    p.body = run.toString();
+    if (!_resetting)
+        Q_EMIT dataChanged(index(last), index(last), {BodyRole});
+}
+
+void ReplyContentModel::appendPiece(Piece piece) {
+    const int row = static_cast<int>(_pieces.size());
+    if (!_resetting)
+        beginInsertRows({}, row, row);
+    _pieces.append(std::move(piece));
+    if (!_resetting)
+        endInsertRows();
+}
+
+void ReplyContentModel::removePiecesFrom(int row) {
+    const int count = static_cast<int>(_pieces.size());
+    if (row >= count)
+        return;
+    if (!_resetting)
+        beginRemoveRows({}, row, count - 1);
+    _pieces.remove(row, count - row);
+    if (!_resetting)
+        endRemoveRows();
+}

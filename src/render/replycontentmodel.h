@@ -1,0 +1,84 @@
+#pragma once
+
+#include "markdownchunks.h"
+#include "segments.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+// A reply as a column of pieces: code blocks, and its Markdown text in runs of whole blocks (see
+// MarkdownChunker). A finished reply is set once through `text`. A reply that is still arriving
+// is followed with follow(): pieces that are finished stay untouched, so only the last, open run
+// of text is laid out again when more text comes.
+class ReplyContentModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+
+public:
+    enum Role {
+        IsCodeRole = Qt::UserRole + 1, /**< true for a code block */
+        BodyRole,                      /**< Markdown text, or the code */
+        LanguageRole,                  /**< a code block's language tag, or "" */
+        HasLanguageRole,               /**< a code block has a language tag */
+    };
+    Q_ENUM(Role)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString text() const { return _finishedText; }
+    // A finished reply: every piece anew.
+    void setText(const QString &text);
+
+    // The reply so far. When it continues the text of the last call, only what arrived since then
+    // is read and only the open run changes; any other text starts over.
+    void follow(QStringView text);
+
+Q_SIGNALS:
+    void textChanged();
+
+private:
+    struct Piece {
+        bool isCode = false;
+        qsizetype start = 0; // where the piece's text stands in the reply
+        qsizetype end = 0;
+        QString body;
+        QString language;
+        bool hasLanguage = false;
+    };
+    struct Range {
+        qsizetype start;
+        qsizetype end;
+    };
+
+    bool continuesFollowedText(QStringView text) const;
+    void startOver();
+    void read(QStringView text);
+    // The text since the last code block turned out to end at `end`: its runs as a whole.
+    void closeOpenText(QStringView text, qsizetype end);
+    // Makes the pieces from `_openTextFirstRow` on show `wanted`, keeping those that match.
+    void showOpenText(QStringView text, const QList<Range> &wanted);
+    // The run that is still open now spans [_openRunStart, end).
+    void setOpenRun(QStringView text, qsizetype end);
+    void appendPiece(Piece piece);
+    void removePiecesFrom(int row);
+    void rememberFollowed(QStringView text);
+
+    QList<Piece> _pieces;
+    QString _finishedText;
+    bool _resetting = false;
+
+    // Reading a reply that is arriving.
+    FenceScanner _fences;
+    MarkdownChunker _chunker;
+    qsizetype _openTextStart = 0; // the text after the last code block
+    int _openTextFirstRow = 0;
+    qsizetype _openRunStart = 0;
+    qsizetype _followedLength = 0;
+    QString _followedHead; // a few characters of each end of the text read, to tell whether a
+    QString _followedTail; // new text continues it without holding (and so copying) all of it
+};

@@ -1,0 +1,59 @@
+#include "streamingreply.h"
+
+#include "chatscreenstate.h"
+
+StreamingReply::StreamingReply(QQuickItem *parent)
+    : QQuickItem(parent)
+    , _content(new ReplyContentModel(this)) {}
+
+void StreamingReply::setChatState(ChatScreenState *state) {
+    if (_state == state)
+        return;
+    if (_state)
+        disconnect(_state, nullptr, this, nullptr);
+    _state = state;
+    if (_state)
+        connect(_state, &ChatScreenState::streamingTextChanged, this, &StreamingReply::textArrived);
+    _shrank = true;
+    polish();
+    Q_EMIT chatStateChanged();
+}
+
+void StreamingReply::componentComplete() {
+    QQuickItem::componentComplete();
+    // The first frame already shows the reply so far.
+    updatePolish();
+}
+
+void StreamingReply::textArrived() {
+    // Called for every piece: constant work only. The text is not kept, so the state's next
+    // append does not have to copy it.
+    const qsizetype length = _state->streamingText().size();
+    if (length < _lastLength)
+        _shrank = true;
+    _lastLength = length;
+    polish();
+}
+
+void StreamingReply::updatePolish() {
+    if (!_state)
+        return;
+    const QString text = _state->streamingText();
+    if (_shrank) {
+        _content->follow({}); // a text that starts over
+        _shown = 0;
+    }
+    _shrank = false;
+    _lastLength = text.size();
+    qsizetype show = std::min(text.size(), _shown + charactersPerFrame);
+    if (show < text.size() && show > 0 && text.at(show - 1).isHighSurrogate())
+        --show; // never half a character
+    _shown = show;
+    _content->follow(QStringView(text).first(show));
+    if (show < text.size()) // the rest in the next frame
+        QMetaObject::invokeMethod(this, &QQuickItem::polish, Qt::QueuedConnection);
+    if (_hasText != !text.isEmpty()) {
+        _hasText = !text.isEmpty();
+        Q_EMIT hasTextChanged();
+    }
+}

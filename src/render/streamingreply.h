@@ -1,0 +1,52 @@
+#pragma once
+
+#include "replycontentmodel.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class ChatScreenState;
+
+// Follows the reply being generated for the streaming bubble. However many pieces arrive between
+// two frames, the reply is read once per frame, just before it is drawn, and only what arrived
+// since the last frame is read. A flood of text is shown at most `charactersPerFrame` more per
+// frame, so that no frame has more new text to lay out than fits in one; the rest follows in the
+// next frames.
+class StreamingReply : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ChatScreenState *chatState READ chatState WRITE setChatState NOTIFY chatStateChanged)
+    Q_PROPERTY(ReplyContentModel *content READ content CONSTANT)
+    // The reply so far is not empty (as of the last frame).
+    Q_PROPERTY(bool hasText READ hasText NOTIFY hasTextChanged)
+
+public:
+    static constexpr qsizetype charactersPerFrame = 2048;
+
+    explicit StreamingReply(QQuickItem *parent = nullptr);
+
+    ChatScreenState *chatState() const { return _state; }
+    void setChatState(ChatScreenState *state);
+    ReplyContentModel *content() const { return _content; }
+    bool hasText() const { return _hasText; }
+
+Q_SIGNALS:
+    void chatStateChanged();
+    void hasTextChanged();
+
+protected:
+    void updatePolish() override;
+    void componentComplete() override;
+
+private:
+    void textArrived();
+
+    QPointer<ChatScreenState> _state;
+    ReplyContentModel *_content;
+    bool _hasText = false;
+    // Any text shorter than the one read last frame cannot continue it.
+    qsizetype _lastLength = 0;
+    bool _shrank = false;
+    qsizetype _shown = 0; // how much of the reply the last frame showed
+};

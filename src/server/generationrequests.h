@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include "httpexchange.h"
+
+#include <memory>
+#include <optional>
+
+// One question's request to the model server. It belongs to the conversation that asked: its
+// answer and error go to that conversation wherever the user has gone since.
+struct GenerationRequest {
+    QString sessionId;
+    // While its conversation is on screen, the answer so far and the error text live in the
+    // state's `_streamingText` and `_lastError`, which the screen draws; otherwise they wait here.
+    bool onScreen = true;
+    QString parkedText;
+    std::optional<QString> parkedError;
+    // Its conversation was deleted: the request is stopped and nothing of it is kept.
+    bool abandoned = false;
+    QPointer<HttpExchange> exchange;
+};
+
+// The requests under way, at most one per conversation, and the pace of the streaming bubble's
+// redraws: however fast pieces arrive, it is redrawn at most once per frame.
+class GenerationRequests : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GenerationRequests(QObject *parent);
+    // The state is going away: every request under way is stopped.
+    ~GenerationRequests() override;
+
+    std::shared_ptr<GenerationRequest> start(const QString &sessionId);
+    std::shared_ptr<GenerationRequest> find(const QString &sessionId) const;
+    void remove(const GenerationRequest *request);
+    // Stops the requests of a conversation that is being deleted.
+    void abandon(const QString &sessionId);
+
+    // The streaming text on screen grew: a redraw is due now or at the end of this frame.
+    void streamingTextGrew();
+
+Q_SIGNALS:
+    void redrawDue();
+
+private:
+    void frameEnded();
+
+    QList<std::shared_ptr<GenerationRequest>> _live;
+    QTimer _frame;
+    bool _grewInFrame = false;
+};

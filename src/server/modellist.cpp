@@ -1,0 +1,47 @@
+#include "modellist.h"
+
+#include <rapidjson/document.h>
+
+#include <cstring>
+
+namespace {
+
+// The last member of that name, as a JSON reader that keeps the last of repeated keys sees it.
+const rapidjson::Value *lastMember(const rapidjson::Value &object, const char *name) {
+    const rapidjson::Value *found = nullptr;
+    const size_t length = std::strlen(name);
+    for (auto m = object.MemberBegin(), end = object.MemberEnd(); m < end; ++m) {
+        if (m->name.GetStringLength() == length &&
+            std::memcmp(m->name.GetString(), name, length) == 0)
+            found = &m->value;
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<QStringList> modelNamesFromTags(const QByteArray &utf8Body) {
+    rapidjson::Document doc;
+    doc.Parse(utf8Body.constData(), static_cast<size_t>(utf8Body.size()));
+    if (doc.HasParseError() || !doc.IsObject())
+        return std::nullopt;
+    QStringList names;
+    const rapidjson::Value *models = lastMember(doc, "models");
+    if (models && !models->IsNull()) {
+        if (!models->IsArray())
+            return std::nullopt;
+        for (auto e = models->Begin(), end = models->End(); e < end; ++e) {
+            if (!e->IsObject())
+                return std::nullopt;
+            const rapidjson::Value *name = lastMember(*e, "name");
+            if (!name || !name->IsString())
+                return std::nullopt;
+            if (name->GetStringLength() > 0)
+                names.append(QString::fromUtf8(name->GetString(),
+                                               static_cast<qsizetype>(name->GetStringLength())));
+        }
+    }
+    if (names.isEmpty())
+        names.append(kFallbackModel);
+    return names;
+}

@@ -1,0 +1,70 @@
+// The texts the model server is given.
+#include "prompt.h"
+
+#include "chatscreenstate.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A stored window below zero reads as zero: no history, and 0 in the prompt.
+int effectiveWindow(int window) {
+    return std::max(window, 0);
+}
+} // namespace
+
+QString buildHistoryText(const QList<ChatMessage> &messages, int window) {
+    if (messages.isEmpty())
+        return u"No previous messages."_s;
+    const qsizetype taken = std::min<qsizetype>(effectiveWindow(window), messages.size());
+    QString text;
+    for (qsizetype i = messages.size() - taken; i < messages.size(); ++i) {
+        const ChatMessage &m = messages.at(i);
+        text += m.isUser ? u"User: "_s : u"Assistant: "_s;
+        // QString::trimmed() removes exactly the Unicode White_Space characters.
+        text += m.content.trimmed();
+        text += u'\n';
+    }
+    return text.trimmed();
+}
+
+QString plainPrompt(int window, const QString &history, const QString &question) {
+    return u"    You are Lumora AI, a helpful AI assistant.\n"
+           u"Use the recent conversation to stay concise and on-topic.\n\n"
+           u"Recent conversation (last "_s +
+           QString::number(effectiveWindow(window)) + u" messages):\n"_s + history +
+           u"\n\nUser: "_s + question + u"\n\nAnswer:\n"_s;
+}
+
+QString webSearchPrompt(const QString &searchText, int window, const QString &history,
+                        const QString &question) {
+    return u"You are Lumora AI, a helpful AI assistant.\n\n"
+           u"CRITICAL INSTRUCTION: You MUST analyze and synthesize the web search results below "
+           u"to provide a comprehensive answer.\n\n"
+           u"WEB SEARCH RESULTS:\n"_s +
+           searchText + u"\n\nRECENT CONVERSATION (last "_s +
+           QString::number(effectiveWindow(window)) + u" messages):\n"_s + history +
+           u"\n\nUSER'S QUESTION: "_s + question + u"\n\nANSWER:"_s;
+}
+
+QByteArray generateRequestBody(const QString &model, const QString &prompt) {
+    const QByteArray modelUtf8 = model.toUtf8();
+    const QByteArray promptUtf8 = prompt.toUtf8();
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    w.Key("model");
+    w.String(modelUtf8.constData(), static_cast<rapidjson::SizeType>(modelUtf8.size()));
+    w.Key("prompt");
+    w.String(promptUtf8.constData(), static_cast<rapidjson::SizeType>(promptUtf8.size()));
+    w.Key("stream");
+    w.Bool(true);
+    w.EndObject();
+    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
+}
+
+QString ChatScreenState::_buildHistoryContext(int window) const {
+    return buildHistoryText(_messages, window);
+}

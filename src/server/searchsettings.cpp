@@ -1,0 +1,6 @@
+#include "searchsettings.h"
+
+SearchEngineSettings &searchEngineSettings() {
+    static SearchEngineSettings settings;
+    return settings;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+
+// What the application's requests to servers share: the network access of the web search and
+// the time limits of the model server's exchanges (which go over connections of their own, see
+// HttpExchange). Tests shorten the limits to see them pass.
+class ServerSeam {
+public:
+    // The seam of the application's thread.
+    static ServerSeam &instance();
+
+    // Shared by every request. It lives as long as the application object, longer than any
+    // request awaiting it (a reply must never outlive its manager while a coroutine waits).
+    QNetworkAccessManager *network();
+
+    // The whole model-list exchange, body included.
+    std::chrono::milliseconds modelListLimit() const { return _modelListLimit; }
+    void setModelListLimit(std::chrono::milliseconds limit) { _modelListLimit = limit; }
+
+    // The wait for a generation's response head only; the body may take as long as it takes.
+    std::chrono::milliseconds generationHeadLimit() const { return _generationHeadLimit; }
+    void setGenerationHeadLimit(std::chrono::milliseconds limit) { _generationHeadLimit = limit; }
+
+    // Puts every limit back to its shipped value.
+    void resetLimits();
+
+private:
+    ServerSeam() = default;
+
+    QPointer<QNetworkAccessManager> _network;
+    std::chrono::milliseconds _modelListLimit{std::chrono::seconds(5)};
+    std::chrono::milliseconds _generationHeadLimit{std::chrono::seconds(90)};
+};

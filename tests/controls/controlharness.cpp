@@ -1,0 +1,111 @@
+#include "controlharness.h"
+
+#include "chatscreenstate.h"
+
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+ControlHarness::ControlHarness()
+    : _window(std::make_unique<QQuickWindow>()) {
+    _engine.addImportPath(u"qrc:/"_s);
+    _window->resize(1000, 700);
+}
+
+// The window takes its items down with it, as a window loaded from QML does; the engine that
+// made them goes last.
+ControlHarness::~ControlHarness() = default;
+
+QQuickItem *ControlHarness::mount(const QString &file, ChatScreenState *state,
+                                  QVariantMap properties) {
+    QQmlComponent component(&_engine, QUrl(u"qrc:/Lumora/controls/"_s + file));
+    properties.insert(u"chatState"_s, QVariant::fromValue(state));
+    QObject *object = component.createWithInitialProperties(properties);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        qWarning().noquote() << component.errorString();
+        delete object;
+        return nullptr;
+    }
+    item->setParent(_window->contentItem());
+    item->setParentItem(_window->contentItem());
+    _window->show();
+    _window->requestActivate();
+    if (!QTest::qWaitForWindowActive(_window.get()))
+        return nullptr;
+    return item;
+}
+
+QQuickItem *findItem(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches) {
+    const auto all = findItems(root, matches);
+    return all.isEmpty() ? nullptr : all.constFirst();
+}
+
+QList<QQuickItem *> findItems(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches) {
+    QList<QQuickItem *> found;
+    const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (matches(child))
+                found.append(child);
+            walk(child);
+        }
+    };
+    walk(root);
+    return found;
+}
+
+bool isShown(const QQuickItem *item) {
+    for (; item; item = item->parentItem()) {
+        if (!item->isVisible())
+            return false;
+    }
+    return true;
+}
+
+QQuickItem *findButton(QQuickItem *root, const QString &text) {
+    return findItem(root, [&](QQuickItem *item) {
+        return item->inherits("QQuickControl") && item->property("text").toString() == text &&
+               isShown(item);
+    });
+}
+
+QQuickItem *findByObjectName(QQuickItem *root, const QString &name) {
+    return findItem(root, [&](QQuickItem *item) { return item->objectName() == name; });
+}
+
+QQuickItem *findByType(QQuickItem *root, const char *typeName) {
+    return findItem(root, [&](QQuickItem *item) {
+        return item->inherits(typeName) ||
+               QByteArray(item->metaObject()->className()).startsWith(typeName);
+    });
+}
+
+QString accessibleName(QQuickItem *item) {
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+void typeKeys(QQuickWindow *window, const QString &text) {
+    for (const QChar c : text) {
+        if (c == u'\n')
+            QTest::keyClick(window, Qt::Key_Return);
+        else
+            QTest::keyClick(window, c.toLatin1());
+    }
+}
+
+void clickItem(QQuickItem *item) {
+    clickAt(item, item ? QPointF(item->width() / 2, item->height() / 2) : QPointF());
+}
+
+void clickAt(QQuickItem *item, QPointF point) {
+    if (!item) {
+        QTest::qFail("no item to click", __FILE__, __LINE__);
+        return;
+    }
+    QTest::mouseClick(item->window(), Qt::LeftButton, {}, item->mapToScene(point).toPoint());
+}

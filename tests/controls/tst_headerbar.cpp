@@ -1,0 +1,254 @@
+#include "appsetup.h"
+#include "chatscreenstate.h"
+#include "controlharness.h"
+#include "preferencestore.h"
+#include "premiumtheme.h"
+#include "testhelpers.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The header bar of a started screen, and the settings sheet it opens.
+struct Header {
+    StateFixture f;
+    ControlHarness h;
+    QQuickItem *header = nullptr;
+
+    bool setUp(const QByteArray &store = {}) {
+        if (!store.isEmpty())
+            f.writeStore(store);
+        if (!f.startAndWait())
+            return false;
+        header = h.mount(u"HeaderBar.qml"_s, f.state.get(), {{u"width"_s, 900}});
+        return header != nullptr;
+    }
+    ChatScreenState &state() { return *f.state; }
+    QQuickItem *content() { return h.window()->contentItem(); }
+
+    QObject *sheet() {
+        for (QObject *child : header->findChildren<QObject *>()) {
+            if (QByteArray(child->metaObject()->className()).startsWith("SettingsSheet"))
+                return child;
+        }
+        return nullptr;
+    }
+    bool sheetOpen() { return sheet()->property("opened").toBool(); }
+    // Closed, the exit transition over too.
+    bool sheetGone() { return !sheet()->property("visible").toBool(); }
+    bool openSheet() {
+        clickItem(findButton(header, u"Settings"_s));
+        return QTest::qWaitFor([&] { return sheetOpen(); });
+    }
+    QQuickItem *sheetItem(const char *type) {
+        return findItem(content(),
+                        [&](QQuickItem *item) { return item->inherits(type) && isShown(item); });
+    }
+    QQuickItem *themeSwitch() { return sheetItem("QQuickSwitch"); }
+    QQuickItem *windowBox() { return sheetItem("QQuickComboBox"); }
+    QQuickItem *urlField() { return sheetItem("QQuickTextField"); }
+    QString themeLabel() {
+        QQuickItem *label = findItem(content(), [](QQuickItem *item) {
+            const QString text = item->property("text").toString();
+            return item->inherits("QQuickText") && isShown(item) &&
+                   (text == u"Dark theme"_s || text == u"Light theme"_s);
+        });
+        return label ? label->property("text").toString() : QString();
+    }
+
+    // Opens the drop-down and clicks the entry with that text.
+    bool chooseWindow(const QString &entry) {
+        clickItem(windowBox());
+        auto *popup = windowBox()->property("popup").value<QObject *>();
+        if (!QTest::qWaitFor([&] { return popup->property("opened").toBool(); }))
+            return false;
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        QQuickItem *choice = findItem(list, [&](QQuickItem *item) {
+            return item->property("modelData").toString() == entry;
+        });
+        if (!choice)
+            return false;
+        clickItem(choice);
+        return QTest::qWaitFor([&] { return !popup->property("opened").toBool(); });
+    }
+
+    void typeUrl(const QString &text) {
+        clickItem(urlField());
+        QTest::keyClick(h.window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(h.window(), Qt::Key_Backspace);
+        typeKeys(h.window(), text);
+    }
+
+    QJsonObject saved() {
+        PreferenceStore::closeAll();
+        QFile file(f.storePath());
+        file.open(QIODevice::ReadOnly);
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+};
+
+} // namespace
+
+class HeaderBarTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() {
+        PreferenceStore::closeAll();
+        PremiumTheme::setPalette(PremiumThemePalette::light);
+    }
+
+    void clearChatOnlyWithMessages() {
+        Header t;
+        QVERIFY(t.setUp());
+        const PremiumTheme &theme = *PremiumTheme::instance();
+        QQuickItem *clear = findByObjectName(t.header, u"clearChat"_s);
+        QVERIFY(!clear->isEnabled());
+        const QColor dimmed = clear->property("tint").value<QColor>();
+        QCOMPARE(dimmed.rgb(), theme.textSecondary().rgb());
+        QVERIFY(dimmed.alphaF() < 0.6);
+
+        QVERIFY(waitFor(t.state()._commitMessages([&] {
+            t.state().appendMessage({timeBasedId(), u"Hello"_s, true});
+        })));
+        QVERIFY(clear->isEnabled());
+        QCOMPARE(clear->property("tint").value<QColor>(), theme.accent());
+
+        const QString title = t.state().sessions().constFirst().title;
+        clickItem(clear);
+        QCOMPARE(t.state().messageCount(), 0);
+        QCOMPARE(t.state().sessions().constFirst().title, title);
+        QVERIFY(!clear->isEnabled());
+    }
+
+    void closingWithoutSavingChangesNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close button") << u"button"_s;
+        QTest::newRow("Escape") << u"escape"_s;
+        QTest::newRow("tap outside") << u"outside"_s;
+    }
+    void closingWithoutSavingChangesNothing() {
+        QFETCH(QString, how);
+        Header t;
+        QVERIFY(t.setUp());
+        QVERIFY(t.openSheet());
+        QCOMPARE(t.themeLabel(), u"Light theme"_s);
+
+        clickItem(t.themeSwitch());
+        QCOMPARE(t.themeLabel(), u"Dark theme"_s);
+        QVERIFY(!PremiumTheme::instance()->isDark());
+        QVERIFY(t.chooseWindow(u"32 messages"_s));
+        QCOMPARE(t.windowBox()->property("displayText").toString(), u"32 messages"_s);
+        t.typeUrl(u"http://elsewhere:1"_s);
+
+        if (how == u"button"_s) {
+            clickItem(findItem(t.content(), [](QQuickItem *item) {
+                return item->property("accessibleName").toString() == u"Close settings"_s;
+            }));
+        } else if (how == u"escape"_s) {
+            QTest::keyClick(t.h.window(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(t.h.window(), Qt::LeftButton, {}, QPoint(10, 10));
+        }
+        QTRY_VERIFY(t.sheetGone());
+        QVERIFY(!t.state().isDarkTheme());
+        QVERIFY(!PremiumTheme::instance()->isDark());
+        QCOMPARE(t.state().contextWindow(), 12);
+        QCOMPARE(t.state().endpoint(), ChatScreenState::defaultEndpoint());
+        QVERIFY(!QFile::exists(t.f.storePath()));
+
+        // Opening again starts from the state, not from what was dropped.
+        QVERIFY(t.openSheet());
+        QCOMPARE(t.themeLabel(), u"Light theme"_s);
+        QVERIFY(!t.themeSwitch()->property("checked").toBool());
+        QCOMPARE(t.windowBox()->property("displayText").toString(), u"12 messages"_s);
+        QCOMPARE(t.urlField()->property("text").toString(), ChatScreenState::defaultEndpoint());
+    }
+
+    void theSixWindowChoices() {
+        Header t;
+        QVERIFY(t.setUp());
+        QVERIFY(t.openSheet());
+        QCOMPARE(t.windowBox()->property("model").toStringList(),
+                 (QStringList{u"4 messages"_s, u"8 messages"_s, u"12 messages"_s, u"16 messages"_s,
+                              u"24 messages"_s, u"32 messages"_s}));
+        QCOMPARE(t.urlField()->property("placeholderText").toString(),
+                 ChatScreenState::defaultEndpoint());
+    }
+
+    void saving_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("toggle");
+        QTest::addColumn<QString>("window"); // empty: not chosen
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<int>("savedWindow");
+        QTest::newRow("blank address stores the default")
+            << u""_s << true << u"8 messages"_s << ChatScreenState::defaultEndpoint() << 8;
+        QTest::newRow("surrounding spaces trimmed")
+            << u"  http://10.0.0.2:11434  "_s << false << u""_s << u"http://10.0.0.2:11434"_s << 12;
+        QTest::newRow("the same values still save")
+            << ChatScreenState::defaultEndpoint() << false << u"12 messages"_s
+            << ChatScreenState::defaultEndpoint() << 12;
+    }
+    void saving() {
+        QFETCH(QString, typed);
+        QFETCH(bool, toggle);
+        QFETCH(QString, window);
+        QFETCH(QString, endpoint);
+        QFETCH(int, savedWindow);
+        Header t;
+        QVERIFY(t.setUp());
+        QVERIFY(t.openSheet());
+        if (toggle)
+            clickItem(t.themeSwitch());
+        if (!window.isEmpty())
+            QVERIFY(t.chooseWindow(window));
+        t.typeUrl(typed);
+        QSignalSpy saved(&t.state(), &ChatScreenState::settingsSaved);
+
+        clickItem(findButton(t.content(), u"Save settings"_s));
+        // The palette changes with the click, before the save has finished.
+        QCOMPARE(PremiumTheme::instance()->isDark(), toggle);
+        QCOMPARE(t.state().endpoint(), endpoint);
+        QCOMPARE(t.state().contextWindow(), savedWindow);
+        QVERIFY(t.state().modelStatus().isEmpty());
+        QTRY_COMPARE(saved.count(), 1);
+        QTRY_VERIFY(!t.sheetOpen());
+
+        const QJsonObject store = t.saved();
+        QCOMPARE(store.value(u"ollama_endpoint"_s).toString(), endpoint);
+        QCOMPARE(store.value(u"context_window"_s).toInt(), savedWindow);
+        QCOMPARE(store.value(u"is_dark_theme"_s).toBool(), toggle);
+    }
+
+    void aRestoredWindowOutsideTheChoicesIsKept() {
+        Header t;
+        QVERIFY(t.setUp("{\"context_window\":20}"));
+        QCOMPARE(t.state().contextWindow(), 20);
+        QVERIFY(t.openSheet());
+        QCOMPARE(t.windowBox()->property("displayText").toString(), u"20 messages"_s);
+        QCOMPARE(t.windowBox()->property("currentIndex").toInt(), -1);
+        clickItem(findButton(t.content(), u"Save settings"_s));
+        QTRY_VERIFY(!t.sheetOpen());
+        QCOMPARE(t.state().contextWindow(), 20);
+        QCOMPARE(t.saved().value(u"context_window"_s).toInt(), 20);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QGuiApplication app(argc, argv);
+    setUpApplication(app);
+    HeaderBarTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_headerbar.moc"

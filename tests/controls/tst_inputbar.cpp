@@ -1,0 +1,499 @@
+#include "appsetup.h"
+#include "chatscreenstate.h"
+#include "controlharness.h"
+#include "loopbackmodelserver.h"
+#include "preferencestore.h"
+#include "premiumtheme.h"
+#include "promptkeylistener.h"
+#include "testhelpers.h"
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The input bar of a started screen whose model server is a loopback one that holds every
+// generation open, so a reply stays under way.
+struct Bar {
+    loopback::ModelServer server;
+    StateFixture f;
+    ControlHarness h;
+    QQuickItem *bar = nullptr;
+
+    bool setUp() {
+        server.setModels({u"alpha"_s, u"beta"_s});
+        server.setStreamTiming(10min, 0ms);
+        if (!server.listen())
+            return false;
+        f.writeStore(QJsonDocument(QJsonObject{{u"ollama_endpoint"_s, server.baseUrl()}}).toJson());
+        if (!f.startAndWait())
+            return false;
+        // The start-up list went to the default address; ask the loopback server.
+        if (!QTest::qWaitFor([&] { return !state().availableModels().isEmpty(); }, 6000))
+            return false;
+        state().loadAvailableModels();
+        if (!QTest::qWaitFor([&] { return state().availableModels() == server.models(); }, 6000))
+            return false;
+        bar = h.mount(u"InputBar.qml"_s, f.state.get(), {{u"width"_s, 900}, {u"y"_s, 300}});
+        if (!bar)
+            return false;
+        QMetaObject::invokeMethod(bar, "focusKeyListener");
+        return listener()->hasActiveFocus();
+    }
+
+    ChatScreenState &state() { return *f.state; }
+    QQuickWindow *window() { return h.window(); }
+    QQuickItem *listener() { return findByType(bar, "PromptKeyListener"); }
+    QQuickItem *field() { return findByType(bar, "QQuickTextArea"); }
+    QQuickItem *send() { return findByType(bar, "SendButton"); }
+    QQuickItem *selector() { return findByType(bar, "ModelSelector"); }
+    QQuickItem *toggle() { return findByType(bar, "WebSearchToggle"); }
+    QQuickItem *statusLine() { return findByType(bar, "StatusLine"); }
+    QList<QQuickItem *> chips() {
+        return findItems(bar, [](QQuickItem *item) {
+            return QByteArray(item->metaObject()->className()).startsWith("AttachmentChip") &&
+                   isShown(item);
+        });
+    }
+    qsizetype generations() { return server.requestsFor("/api/generate").size(); }
+
+    // Types into the prompt field; "\n" is the Enter key.
+    void type(const QString &keys) {
+        if (!field()->hasActiveFocus())
+            clickItem(field());
+        typeKeys(window(), keys);
+    }
+
+    // Starts a reply that stays under way.
+    bool startReply() {
+        type(u"first question"_s);
+        clickItem(send());
+        return QTest::qWaitFor([&] { return state().isGenerating() && generations() == 1; });
+    }
+};
+
+// Counts the key presses that reach an item, that is, that no child consumed.
+class KeyCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
+
+QColor colourOf(QQuickItem *item, const char *name) {
+    return item->property(name).value<QColor>();
+}
+
+} // namespace
+
+class InputBarTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() {
+        PreferenceStore::closeAll();
+        PremiumTheme::setPalette(PremiumThemePalette::light);
+    }
+
+    void sendFollowsTheTypedText_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("nothing") << u""_s << false;
+        QTest::newRow("spaces") << u"   "_s << false;
+        QTest::newRow("spaces and line breaks") << u" \n \n"_s << false;
+        QTest::newRow("one character") << u"a"_s << true;
+        QTest::newRow("text between blanks") << u"\n  hi \n"_s << true;
+    }
+    void sendFollowsTheTypedText() {
+        QFETCH(QString, keys);
+        QFETCH(bool, enabled);
+        Bar b;
+        QVERIFY(b.setUp());
+        QVERIFY(!b.send()->isEnabled());
+        b.type(keys);
+        QCOMPARE(b.state().promptController()->text(), keys);
+        QCOMPARE(b.send()->isEnabled(), enabled);
+
+        // Deleting back to blank disables it again, key by key.
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QTest::keyClick(b.window(), Qt::Key_Backspace);
+        QVERIFY(b.state().promptController()->text().isEmpty());
+        QVERIFY(!b.send()->isEnabled());
+        QCOMPARE(b.generations(), 0);
+    }
+
+    void keys_data() {
+        QTest::addColumn<bool>("inField"); // else the focus is on the bar's own handle
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("sends");
+        const int press = QEvent::KeyPress;
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Ctrl+Enter in the field")
+            << true << press << int(Qt::Key_Return) << ctrl << false << u"hello"_s << true;
+        QTest::newRow("Ctrl+Enter on the bar")
+            << false << press << int(Qt::Key_Return) << ctrl << false << u"hello"_s << true;
+        QTest::newRow("Ctrl+Shift+Enter")
+            << true << press << int(Qt::Key_Return) << int(ctrl | Qt::ShiftModifier) << false
+            << u"hi"_s << true;
+        QTest::newRow("Ctrl+Alt+Enter") << false << press << int(Qt::Key_Return)
+                                        << int(ctrl | Qt::AltModifier) << false << u"hi"_s << true;
+        QTest::newRow("keypad Enter with Ctrl")
+            << false << press << int(Qt::Key_Enter) << int(ctrl | Qt::KeypadModifier) << false
+            << u"hi"_s << false;
+        QTest::newRow("Enter without Ctrl")
+            << false << press << int(Qt::Key_Return) << 0 << false << u"hi"_s << false;
+        QTest::newRow("Shift+Enter") << false << press << int(Qt::Key_Return)
+                                     << int(Qt::ShiftModifier) << false << u"hi"_s << false;
+        QTest::newRow("another key with Ctrl")
+            << false << press << int(Qt::Key_S) << ctrl << false << u"hi"_s << false;
+        QTest::newRow("auto-repeat")
+            << false << press << int(Qt::Key_Return) << ctrl << true << u"hi"_s << false;
+        QTest::newRow("key-up") << false << int(QEvent::KeyRelease) << int(Qt::Key_Return) << ctrl
+                                << false << u"hi"_s << false;
+        QTest::newRow("blank text")
+            << true << press << int(Qt::Key_Return) << ctrl << false << u" \n\t "_s << false;
+    }
+    void keys() {
+        QFETCH(bool, inField);
+        QFETCH(int, type);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, autoRepeat);
+        QFETCH(QString, text);
+        QFETCH(bool, sends);
+        Bar b;
+        QVERIFY(b.setUp());
+        b.state().promptController()->setText(text);
+        if (inField)
+            clickItem(b.field());
+        else
+            b.listener()->forceActiveFocus();
+        QVERIFY(inField ? b.field()->hasActiveFocus() : b.listener()->hasActiveFocus());
+        KeyCounter reachedBar;
+        b.bar->installEventFilter(&reachedBar);
+        QSignalSpy asked(qobject_cast<PromptKeyListener *>(b.listener()),
+                         &PromptKeyListener::sendRequested);
+
+        QKeyEvent event(QEvent::Type(type), key, Qt::KeyboardModifiers(modifiers), QString(),
+                        autoRepeat);
+        QGuiApplication::sendEvent(b.window(), &event);
+        QCOMPARE(asked.count(), sends ? 1 : 0);
+        if (sends) {
+            QTRY_COMPARE(b.generations(), 1);
+            QCOMPARE(b.state().messageCount(), 1);
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(b.generations(), 0);
+        }
+        // The listener never consumes what it was given.
+        if (!inField && type == QEvent::KeyPress)
+            QCOMPARE(reachedBar.presses, 1);
+    }
+
+    void holdingCtrlEnterSendsOnce() {
+        Bar b;
+        QVERIFY(b.setUp());
+        b.type(u"once"_s);
+        for (bool repeat : {false, true, true, true}) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier, QString(),
+                           repeat);
+            QGuiApplication::sendEvent(b.window(), &down);
+        }
+        QTRY_COMPARE(b.generations(), 1);
+        QTest::qWait(50);
+        QCOMPARE(b.generations(), 1);
+    }
+
+    void whileAReplyIsUnderWay() {
+        Bar b;
+        QVERIFY(b.setUp());
+        QVERIFY(b.startReply());
+        // The prompt is cleared by the send; the field still takes text.
+        b.type(u"next"_s);
+        QCOMPARE(b.state().promptController()->text(), u"next"_s);
+        QVERIFY(!b.send()->isEnabled());
+        QCOMPARE(accessibleName(b.send()), u"Generating reply"_s);
+        auto *spinner = findByType(b.send(), "QQuickCanvasItem");
+        QVERIFY(isShown(spinner));
+        QTest::keyClick(b.window(), Qt::Key_Return, Qt::ControlModifier);
+        clickItem(b.send());
+        QTest::qWait(50);
+        QCOMPARE(b.generations(), 1);
+        // The toggle and the selector still work.
+        clickItem(b.toggle());
+        QVERIFY(b.state().internetEnabled());
+        QVERIFY(b.selector()->isEnabled());
+    }
+
+    void enterBreaksTheLineAndATapPutsTheCaretAtTheEnd() {
+        Bar b;
+        QVERIFY(b.setUp());
+        b.type(u"first\nsecond"_s);
+        QCOMPARE(b.state().promptController()->text(), u"first\nsecond"_s);
+        QCOMPARE(b.generations(), 0);
+
+        // A tap near the start of the text.
+        QQuickItem *field = b.field();
+        clickAt(field, {field->property("leftPadding").toReal() + 2, 14});
+        QTRY_COMPARE(field->property("cursorPosition").toInt(), 12);
+        QCOMPARE(field->property("selectionStart").toInt(), 12);
+        QCOMPARE(field->property("selectionEnd").toInt(), 12);
+    }
+
+    void theFieldGrowsToFourLinesThenScrolls() {
+        Bar b;
+        QVERIFY(b.setUp());
+        QQuickItem *frame = findByType(b.bar, "PromptField");
+        const qreal oneLine = frame->height();
+        QVERIFY(oneLine > 20 && oneLine < 60);
+        QList<qreal> heights;
+        for (int lines = 1; lines <= 6; ++lines) {
+            b.state().promptController()->setText(QStringList(lines, u"line"_s).join(u'\n'));
+            QTest::qWait(20);
+            heights << frame->height();
+        }
+        QCOMPARE(heights[0], oneLine);
+        QVERIFY(heights[1] > heights[0] && heights[2] > heights[1] && heights[3] > heights[2]);
+        QCOMPARE(heights[4], heights[3]);
+        QCOMPARE(heights[5], heights[3]);
+        auto *flick = findByType(frame, "QQuickFlickable");
+        QVERIFY(flick->property("contentHeight").toReal() > flick->height());
+    }
+
+    void modelSelector_data() {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("choose"); // empty: leave the choice alone
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<bool>("hintColour");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("index");
+        const QStringList served{u"alpha"_s, u"beta"_s};
+        QTest::newRow("no list, nothing chosen")
+            << false << u""_s << false << u"Select Model"_s << true
+            << QStringList{u"No models available"_s} << -1;
+        QTest::newRow("no list, a name chosen")
+            << false << u"llama3"_s << false << u"llama3"_s << true
+            << QStringList{u"No models available"_s} << -1;
+        QTest::newRow("the first name is taken")
+            << true << u""_s << true << u"alpha"_s << false << served << 0;
+        QTest::newRow("an offered name")
+            << true << u"beta"_s << true << u"beta"_s << false << served << 1;
+        QTest::newRow("a name the list lacks")
+            << true << u"gone"_s << true << u"gone"_s << true << served << -1;
+    }
+    void modelSelector() {
+        QFETCH(bool, loaded);
+        QFETCH(QString, choose);
+        QFETCH(bool, enabled);
+        QFETCH(QString, face);
+        QFETCH(bool, hintColour);
+        QFETCH(QStringList, entries);
+        QFETCH(int, index);
+        Bar b;
+        ChatScreenState unstarted;
+        ControlHarness h;
+        ChatScreenState *state = &unstarted;
+        QQuickItem *selector = nullptr;
+        if (loaded) {
+            QVERIFY(b.setUp());
+            state = &b.state();
+            selector = b.selector();
+        } else {
+            selector =
+                findByType(h.mount(u"InputBar.qml"_s, state, {{u"width"_s, 900}}), "ModelSelector");
+        }
+        if (!choose.isEmpty())
+            state->setSelectedModel(choose);
+
+        QCOMPARE(selector->isEnabled(), enabled);
+        QCOMPARE(selector->property("displayText").toString(), face);
+        QCOMPARE(selector->property("currentIndex").toInt(), index);
+        QCOMPARE(selector->property("model").toStringList(), entries);
+        auto *faceText = selector->property("contentItem").value<QQuickItem *>();
+        const PremiumTheme &theme = *PremiumTheme::instance();
+        QCOMPARE(colourOf(faceText, "color"),
+                 hintColour ? theme.textSecondary() : theme.textPrimary());
+    }
+
+    void choosingAModelFromTheList() {
+        Bar b;
+        QVERIFY(b.setUp());
+        QCOMPARE(b.state().selectedModel(), u"alpha"_s);
+        clickItem(b.selector());
+        auto *popup = b.selector()->property("popup").value<QObject *>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        auto *popupItem = popup->property("contentItem").value<QQuickItem *>();
+        QQuickItem *beta = findItem(popupItem, [](QQuickItem *item) {
+            return item->property("modelData").toString() == u"beta"_s;
+        });
+        QVERIFY(beta);
+        clickItem(beta);
+        QCOMPARE(b.state().selectedModel(), u"beta"_s);
+        QCOMPARE(b.selector()->property("displayText").toString(), u"beta"_s);
+    }
+
+    void webSearchToggle() {
+        Bar b;
+        QVERIFY(b.setUp());
+        const PremiumTheme &theme = *PremiumTheme::instance();
+        QQuickItem *toggle = b.toggle();
+        auto *box = toggle->property("background").value<QQuickItem *>();
+        QCOMPARE(toggle->property("text").toString(), u"Internet off"_s);
+        QCOMPARE(colourOf(box, "color"), theme.cardGlass());
+        QCOMPARE(colourOf(toggle, "tint"), theme.textSecondary());
+
+        clickItem(toggle);
+        QVERIFY(b.state().internetEnabled());
+        QCOMPARE(toggle->property("text").toString(), u"Internet on"_s);
+        QCOMPARE(colourOf(box, "color"), theme.accent());
+        QCOMPARE(colourOf(toggle, "tint"), QColor(Qt::white));
+
+        // The keyboard reaches it too.
+        toggle->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(b.window(), Qt::Key_Space);
+        QVERIFY(!b.state().internetEnabled());
+    }
+
+    void statusLineWithRetry_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("outline");
+        QTest::addColumn<QColor>("tone");
+        QTest::addColumn<QColor>("textTone");
+        QTest::newRow("light") << false << QColor(0xFFFFEBEE) << QColor(0xFFE57373)
+                               << QColor(0xFFE53935) << QColor(0xFFD32F2F);
+        QTest::newRow("dark") << true << QColor(0xFF3F1F1F) << QColor(0xFFEF4444)
+                              << QColor(0xFFEF4444) << QColor(0xFFFCA5A5);
+    }
+    void statusLineWithRetry() {
+        QFETCH(bool, dark);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, outline);
+        QFETCH(QColor, tone);
+        QFETCH(QColor, textTone);
+        Bar b;
+        QVERIFY(b.setUp());
+        QVERIFY(!isShown(b.statusLine()));
+        PremiumTheme::setPalette(dark ? PremiumThemePalette::dark : PremiumThemePalette::light);
+
+        b.server.enqueue("/api/tags", loopback::ModelServer::errorAnswer(500, u"boom"_s));
+        b.state().loadAvailableModels();
+        QTRY_VERIFY(isShown(b.statusLine()));
+        QQuickItem *line = b.statusLine();
+        const QString status = b.state().modelStatus();
+        QVERIFY(!status.isEmpty());
+        QQuickItem *text = findItem(line, [&](QQuickItem *item) {
+            return item->inherits("QQuickText") && item->property("text").toString() == status;
+        });
+        QVERIFY(text);
+        QCOMPARE(colourOf(text, "color"), textTone);
+        QCOMPARE(colourOf(line, "color"), fill);
+        QCOMPARE(line->property("border").value<QObject *>()->property("color").value<QColor>(),
+                 outline);
+        QCOMPARE(colourOf(line, "tone"), tone);
+        QQuickItem *retry = findButton(line, u"Retry"_s);
+        QCOMPARE(colourOf(retry, "tint"), tone);
+
+        // On a narrow bar the whole text wraps onto more lines.
+        b.bar->setWidth(300);
+        QTRY_VERIFY(text->property("lineCount").toInt() > 1);
+        QVERIFY(!text->property("truncated").toBool());
+        b.bar->setWidth(900);
+
+        // "Retry" asks again; this time the list comes, and the line goes.
+        clickItem(retry);
+        QTRY_VERIFY(b.state().modelStatus().isEmpty());
+        QVERIFY(!isShown(b.statusLine()));
+    }
+
+    void chips() {
+        Bar b;
+        QVERIFY(b.setUp());
+        QVERIFY(b.chips().isEmpty());
+        const qreal barHeight = b.bar->height();
+
+        b.state()._takePickedFiles({QUrl::fromLocalFile(u"/home/sam/a.txt"_s),
+                                    QUrl::fromLocalFile(u"/home/sam/b.pdf"_s),
+                                    QUrl::fromLocalFile(u"/home/sam/c.png"_s)});
+        QCOMPARE(b.chips().size(), 3);
+        QCOMPARE(b.chips()[1]->property("fileName").toString(), u"b.pdf"_s);
+        QTRY_VERIFY(b.bar->height() > barHeight);
+
+        // A second pick replaces the first.
+        b.state()._takePickedFiles({QUrl::fromLocalFile(u"/home/sam/d.md"_s)});
+        QCOMPARE(b.chips().size(), 1);
+        QCOMPARE(b.chips()[0]->property("fileName").toString(), u"d.md"_s);
+
+        // Many long names wrap onto further lines; one too long for the bar is cut.
+        QList<QUrl> many;
+        for (int i = 0; i < 6; ++i)
+            many << QUrl::fromLocalFile(u"/data/quarterly-report-of-the-team-%1.pdf"_s.arg(i));
+        many << QUrl::fromLocalFile(u"/data/"_s + QString(300, u'x') + u".txt"_s);
+        b.state()._takePickedFiles(many);
+        const auto chips = b.chips();
+        QCOMPARE(chips.size(), 7);
+        QTRY_VERIFY(chips.constFirst()->y() < chips.constLast()->y());
+        QVERIFY(chips.constLast()->width() <= b.bar->width());
+        QQuickItem *longName = findItem(chips.constLast(), [](QQuickItem *item) {
+            return item->inherits("QQuickText") && item->property("truncated").toBool();
+        });
+        QVERIFY(longName);
+
+        // The cross removes its own entry; the last one gone hides the row.
+        clickItem(findItem(chips[2], [](QQuickItem *item) {
+            return item->property("accessibleName").toString().startsWith(u"Remove"_s);
+        }));
+        QCOMPARE(b.state().attachedFiles().size(), 6);
+        QVERIFY(!b.state().attachedFiles().join(u'|').contains(u"team-2"_s));
+        for (int i = 0; i < 6; ++i)
+            b.state().removeAttachedFile(0);
+        QVERIFY(b.chips().isEmpty());
+        QTRY_COMPARE(b.bar->height(), barHeight);
+    }
+
+    void theFilesButtonOpensTheDialogAndCancelKeepsTheList() {
+        Bar b;
+        QVERIFY(b.setUp());
+        b.state()._takePickedFiles({QUrl::fromLocalFile(u"/home/sam/kept.txt"_s)});
+        clickItem(findButton(b.bar, u"Files"_s));
+        QObject *dialog = nullptr;
+        for (QObject *child : b.bar->findChildren<QObject *>()) {
+            if (QByteArray(child->metaObject()->className()) == "QQuickFileDialog")
+                dialog = child;
+        }
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("fileMode").toInt(), 1); // several files
+        QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(b.state().attachedFiles().size(), 1);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QGuiApplication app(argc, argv);
+    setUpApplication(app);
+    InputBarTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_inputbar.moc"

@@ -1,0 +1,241 @@
+#include "chatscreenstate.h"
+#include "premiumtheme.h"
+#include "qmlharness.h"
+#include "replycontentmodel.h"
+#include "stateaccess.h"
+
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A code block 500 wide, made as a reply makes it.
+QQuickItem *loadCodeBlock(QmlHarness &harness, const QString &code, const QString &language) {
+    return harness.load(
+        "import Lumora\nCodeBlock { width: 500 }",
+        {{u"code"_s, code}, {u"language"_s, language}, {u"hasLanguage"_s, !language.isEmpty()}});
+}
+
+QPointF centreOf(QQuickItem *item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+
+qreal rightEdgeIn(QQuickItem *item, QQuickItem *in) {
+    return item->mapRectToItem(in, QRectF(0, 0, item->width(), item->height())).right();
+}
+
+} // namespace
+
+class BubblesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { PremiumTheme::setPalette(PremiumThemePalette::light); }
+
+    void codeBlockHeader_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("no language: no label") << u""_s;
+        QTest::newRow("label unchanged, spaces and capitals") << u"Objective C"_s;
+    }
+
+    void codeBlockHeader() {
+        QFETCH(QString, language);
+        QmlHarness harness;
+        QQuickItem *card = loadCodeBlock(harness, u"int x;"_s, language);
+        QVERIFY(card);
+        auto *label = harness.find("languageLabel");
+        auto *pill = harness.find("copyPill");
+        QCOMPARE(label->isVisible(), !language.isEmpty());
+        if (!language.isEmpty())
+            QCOMPARE(harness.find("languageText")->property("text").toString(), language);
+        // The pill sits at the right end of the header either way.
+        QVERIFY(card->width() - rightEdgeIn(pill, card) <= 12);
+        QVERIFY(rightEdgeIn(pill, card) < card->width());
+    }
+
+    void codeIsNeverWrappedAndScrollsSideways() {
+        const QString longLine = u"let x = "_s + QString(300, u'a') + u";"_s;
+        QmlHarness harness;
+        QQuickItem *card = loadCodeBlock(harness, u"a\n"_s + longLine + u"\nb"_s, {});
+        QVERIFY(card);
+        auto *codeView = harness.find("codeView");
+        auto *codeText = harness.find("codeText");
+        QCOMPARE(codeText->property("lineCount").toInt(), 3);
+        QVERIFY(codeView->property("contentWidth").toReal() > codeView->width() * 2);
+        QCOMPARE(codeView->property("contentX").toReal(), 0.0);
+
+        // A sideways wheel turn over the code scrolls it inside the card; the card stays put.
+        const qreal cardHeight = card->height();
+        const QPointF at = centreOf(codeView);
+        QWheelEvent wheel(at, at, QPoint(-120, 0), QPoint(-240, 0), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(&harness.window, &wheel);
+        QTRY_VERIFY(codeView->property("contentX").toReal() > 0);
+        QCOMPARE(card->height(), cardHeight);
+        QCOMPARE(card->x(), 0.0);
+    }
+
+    void theCardGrowsWithTheLines() {
+        QmlHarness small;
+        QQuickItem *three = loadCodeBlock(small, u"1\n2\n3"_s, u"txt"_s);
+        QVERIFY(three);
+        QmlHarness large;
+        QString thirty;
+        for (int i = 0; i < 30; ++i)
+            thirty += u"line\n"_s; // a final line feed shows as an empty last line
+        QQuickItem *many = loadCodeBlock(large, thirty, u"txt"_s);
+        QVERIFY(many);
+        QCOMPARE(large.find("codeText")->property("lineCount").toInt(), 31);
+        QVERIFY(many->height() > three->height() * 5);
+        // No vertical scrolling of its own: the code area is as tall as the code.
+        auto *codeView = large.find("codeView");
+        QVERIFY(codeView->height() >= large.find("codeText")->height());
+    }
+
+    void copyPillAndSelectionMenu() {
+        ChatScreenState state;
+        QSignalSpy notices(&state, &ChatScreenState::copyNotice);
+        QmlHarness harness;
+        QQuickItem *content = harness.load(
+            "import Lumora\nReplyContent { width: 600; content: ReplyContentModel { text: "
+            "\"Run:\\n```sh\\nmake test\\n```\\n\" } }",
+            {{u"chatState"_s, QVariant::fromValue(&state)}});
+        QVERIFY(content);
+        QVERIFY(harness.frame());
+        auto *pill = harness.find("copyPill");
+        QVERIFY(pill);
+        // Every tap copies again and shows the notice again.
+        QTest::mouseClick(&harness.window, Qt::LeftButton, {}, centreOf(pill).toPoint());
+        QTest::mouseClick(&harness.window, Qt::LeftButton, {}, centreOf(pill).toPoint());
+        QTRY_COMPARE(notices.size(), 2);
+        QCOMPARE(notices.last().first().toString(), u"Code copied"_s);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"make test\n"_s);
+        QVERIFY(!pill->hasActiveFocus());
+
+        // The selection menu copies with the platform's copy and shows no notice.
+        auto *codeText = harness.find("codeText");
+        QVERIFY(codeText->property("readOnly").toBool());
+        QVERIFY(codeText->property("selectByMouse").toBool());
+        QMetaObject::invokeMethod(codeText, "select", Q_ARG(int, 0), Q_ARG(int, 4));
+        QTest::mouseClick(&harness.window, Qt::RightButton, {}, centreOf(codeText).toPoint());
+        QObject *menu = nullptr;
+        QQuickItem *card = harness.find("codeView")->parentItem();
+        QTRY_VERIFY((menu = card->property("selectionMenu").value<QObject *>()));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QQuickItem *copyItem = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, copyItem),
+                                  Q_ARG(int, 0));
+        QVERIFY(copyItem);
+        QCOMPARE(copyItem->property("text").toString(), u"Copy"_s);
+        QMetaObject::invokeMethod(copyItem, "triggered");
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"make"_s);
+        QCOMPARE(notices.size(), 2);
+    }
+
+    void replyBubbleCopiesItsText() {
+        ChatScreenState state;
+        QSignalSpy notices(&state, &ChatScreenState::copyNotice);
+        QmlHarness harness;
+        QQuickItem *bubble = harness.load(
+            "import Lumora\nReplyBubble { width: 700; content: \"Hi\\n```js\\nx\\n```\\nBye\" }",
+            {{u"chatState"_s, QVariant::fromValue(&state)}});
+        QVERIFY(bubble);
+        auto *pill = harness.find("copyPill");
+        // The copy row spans the bubble: the pill stands at its right end even for short text.
+        QCOMPARE(rightEdgeIn(pill, bubble), 700.0 - 16);
+        QTest::mouseClick(&harness.window, Qt::LeftButton, {}, centreOf(pill).toPoint());
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().first().toString(), u"Text copied"_s);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"Hi\n\n\nBye"_s);
+    }
+
+    void userTextIsShownAsTyped() {
+        QmlHarness harness;
+        const QString typed = u"**not bold**\n```js\nx\n```"_s;
+        QQuickItem *bubble =
+            harness.load("import Lumora\nUserBubble { maxWidth: 700 }", {{u"content"_s, typed}});
+        QVERIFY(bubble);
+        auto *text = harness.find("messageText");
+        QCOMPARE(text->property("text").toString(), typed);
+        QCOMPARE(text->property("textFormat").toInt(), 0); // Text.PlainText
+        QVERIFY(bubble->width() < 400);
+        QCOMPARE(text->property("color").value<QColor>(), QColor(Qt::white));
+    }
+
+    void streamingBubbleStates() {
+        ChatScreenState state;
+        QSignalSpy notices(&state, &ChatScreenState::copyNotice);
+        StateTestAccess::setGenerating(state, true);
+        QmlHarness harness;
+        QQuickItem *bubble = harness.load("import Lumora\nStreamingBubble { width: 700 }",
+                                          {{u"chatState"_s, QVariant::fromValue(&state)}});
+        QVERIFY(bubble);
+        auto *pill = harness.find("copyPill");
+        auto *dots = harness.find("waitingDots");
+        auto *content = harness.find("content");
+        auto *error = harness.find("errorText");
+        auto *model = bubble->property("reply")
+                          .value<QObject *>()
+                          ->property("content")
+                          .value<ReplyContentModel *>();
+
+        // Waiting: the pill and the dots, 35 by 35; a tap copies nothing.
+        QVERIFY(harness.frame());
+        QVERIFY(pill->isVisible());
+        QVERIFY(dots->isVisible());
+        QCOMPARE(dots->size(), QSizeF(35, 35));
+        QVERIFY(!content->isVisible());
+        QTest::mouseClick(&harness.window, Qt::LeftButton, {}, centreOf(pill).toPoint());
+        QTest::qWait(50);
+        QCOMPARE(notices.size(), 0);
+
+        // Searching: the interim text drawn as Markdown.
+        StateTestAccess::setStreamingText(state, u"🌐 Searching the web..."_s);
+        QVERIFY(harness.frame());
+        QVERIFY(content->isVisible());
+        QVERIFY(!dots->isVisible());
+        QCOMPARE(model->rowCount(), 1);
+
+        // Streaming: the reply so far, split as a reply; an open fence is still text.
+        StateTestAccess::setStreamingText(state, {});
+        StateTestAccess::appendPiece(state, u"Here:\n```py\nprint(1)\n"_s);
+        QVERIFY(harness.frame());
+        QCOMPARE(model->rowCount(), 1);
+        QVERIFY(!model->index(0).data(ReplyContentModel::IsCodeRole).toBool());
+        StateTestAccess::appendPiece(state, u"```\n"_s);
+        QVERIFY(harness.frame());
+        QCOMPARE(model->rowCount(), 2);
+        QVERIFY(model->index(1).data(ReplyContentModel::IsCodeRole).toBool());
+
+        // Failed: the error text in the error colour, no pill.
+        StateTestAccess::setLastError(state, u"Connection error: refused"_s);
+        QVERIFY(harness.frame());
+        QVERIFY(!pill->isVisible());
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->property("text").toString(), u"Connection error: refused"_s);
+        QCOMPARE(error->property("color").value<QColor>(), QColor(0xFFD32F2F));
+        PremiumTheme::setPalette(PremiumThemePalette::dark);
+        QCOMPARE(error->property("color").value<QColor>(), QColor(0xFFEF4444));
+    }
+
+    void bubblesAreSolidWhenDarkAndGradedWhenLight() {
+        ChatScreenState state;
+        QmlHarness harness;
+        QQuickItem *bubble =
+            harness.load("import Lumora\nReplyBubble { width: 400; content: \"x\" }",
+                         {{u"chatState"_s, QVariant::fromValue(&state)}});
+        QVERIFY(bubble);
+        auto *frame = harness.find("frame");
+        QCOMPARE(frame->property("endColor").value<QColor>(), QColor(0xFFFFFFFF)); // inputGlass
+        PremiumTheme::setPalette(PremiumThemePalette::dark);
+        QCOMPARE(frame->property("endColor").value<QColor>(),
+                 frame->property("startColor").value<QColor>());
+    }
+};
+
+QTEST_MAIN(BubblesTest)
+#include "tst_bubbles.moc"

@@ -1,0 +1,232 @@
+#include "chatscreenstate.h"
+#include "messagelistmodel.h"
+#include "qmlharness.h"
+#include "stateaccess.h"
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+using Kinds = QList<int>;
+
+namespace {
+
+QList<ChatMessage> conversation(int count, int linesPerReply = 1) {
+    QList<ChatMessage> messages;
+    for (int i = 0; i < count; ++i) {
+        const bool user = i % 2 == 0;
+        QString content = user ? u"Question %1"_s.arg(i) : u"Answer %1"_s.arg(i);
+        for (int l = 1; !user && l < linesPerReply; ++l)
+            content += u"\n\nMore of answer %1, paragraph %2."_s.arg(i).arg(l);
+        messages.append({QString::number(i), content, user});
+    }
+    return messages;
+}
+
+Kinds kindsOf(const QAbstractItemModel &model) {
+    Kinds kinds;
+    for (int row = 0; row < model.rowCount(); ++row)
+        kinds.append(model.index(row, 0).data(MessageListModel::KindRole).toInt());
+    return kinds;
+}
+
+constexpr int M = MessageListModel::Message;
+constexpr int W = MessageListModel::Welcome;
+constexpr int S = MessageListModel::Streaming;
+
+QQuickItem *itemAt(QQuickItem *list, int index) {
+    QQuickItem *item = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item),
+                              Q_ARG(int, index));
+    return item ? item->findChild<QQuickItem *>(u"bubble"_s) : nullptr;
+}
+
+QRectF placement(QQuickItem *list, QQuickItem *bubble) {
+    return bubble->mapRectToItem(list, QRectF(0, 0, bubble->width(), bubble->height()));
+}
+
+qreal startOf(QQuickItem *list) {
+    return list->property("originY").toReal() - list->property("topMargin").toReal();
+}
+
+qreal endOf(QQuickItem *list) {
+    return std::max(startOf(list), list->property("originY").toReal() +
+                                       list->property("contentHeight").toReal() +
+                                       list->property("bottomMargin").toReal() - list->height());
+}
+
+// The scroll offset from the top of the content.
+qreal offsetOf(QQuickItem *list) {
+    return list->property("contentY").toReal() - startOf(list);
+}
+
+} // namespace
+
+class MessageListTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void itemsFollowTheCountRule_data() {
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<bool>("generating");
+        QTest::addColumn<Kinds>("kinds");
+        QTest::newRow("empty, idle: the welcome item") << 0 << false << Kinds{W};
+        QTest::newRow("empty, generating: welcome, then streaming") << 0 << true << Kinds{W, S};
+        QTest::newRow("three messages") << 3 << false << Kinds{M, M, M};
+        QTest::newRow("three messages, generating") << 3 << true << Kinds{M, M, M, S};
+    }
+
+    void itemsFollowTheCountRule() {
+        QFETCH(int, messages);
+        QFETCH(bool, generating);
+        QFETCH(Kinds, kinds);
+        ChatScreenState state;
+        QAbstractItemModelTester tester(state.messageModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        state.setMessages(conversation(messages));
+        StateTestAccess::setGenerating(state, generating);
+        QCOMPARE(kindsOf(*state.messageModel()), kinds);
+        if (messages > 0) {
+            const QModelIndex first = state.messageModel()->index(0);
+            QCOMPARE(first.data(MessageListModel::ContentRole).toString(), u"Question 0"_s);
+            QVERIFY(first.data(MessageListModel::IsUserRole).toBool());
+        } else {
+            QCOMPARE(state.messageModel()->index(0).data(MessageListModel::ContentRole).toString(),
+                     MessageListModel::welcomeMessage().content);
+        }
+    }
+
+    void aRequestsLifeKeepsTheItemsInStep() {
+        // The road of a question: the first message replaces the welcome item, the streaming
+        // item comes and goes, the reply takes its place.
+        ChatScreenState state;
+        QAbstractItemModelTester tester(state.messageModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto *model = state.messageModel();
+        QCOMPARE(kindsOf(*model), (Kinds{W}));
+        state.appendMessage({u"1"_s, u"Hi"_s, true});
+        StateTestAccess::setGenerating(state, true);
+        QCOMPARE(kindsOf(*model), (Kinds{M, S}));
+        state.appendMessage({u"2"_s, u"Hello"_s, false});
+        state.appendMessage({u"3"_s, u"Connection error: x"_s, false});
+        QCOMPARE(kindsOf(*model), (Kinds{M, M, M, S}));
+        StateTestAccess::setGenerating(state, false);
+        QCOMPARE(kindsOf(*model), (Kinds{M, M, M}));
+        QCOMPARE(model->index(2).data(MessageListModel::ContentRole).toString(),
+                 u"Connection error: x"_s);
+        // Cleared while a reply is still generated.
+        StateTestAccess::setGenerating(state, true);
+        state.setMessages({});
+        QCOMPARE(kindsOf(*model), (Kinds{W, S}));
+    }
+
+    void bubblesArePlacedByKind() {
+        ChatScreenState state;
+        state.setMessages(conversation(3));
+        StateTestAccess::setGenerating(state, true);
+        QmlHarness harness;
+        harness.window.resize(1000, 800);
+        // The list is narrower than the window, as beside the sidebar.
+        QQuickItem *list = harness.load("import Lumora\nChatArea { width: 900; height: 800 }",
+                                        {{u"chatState"_s, QVariant::fromValue(&state)}});
+        QVERIFY(list);
+        QVERIFY(harness.frame());
+
+        const qreal maxWidth = 1000 * 0.7;
+        const QRectF user = placement(list, itemAt(list, 0));
+        const QRectF reply = placement(list, itemAt(list, 1));
+        const QRectF streaming = placement(list, itemAt(list, 3));
+        QCOMPARE(user.right(), 900 - 20.0);
+        QVERIFY(user.width() < 300); // as narrow as its text
+        QCOMPARE(reply.left(), 20.0);
+        QCOMPARE(reply.width(), maxWidth); // always as wide as its placement allows
+        QCOMPARE(streaming.left(), 20.0);
+        QCOMPARE(streaming.width(), maxWidth);
+        QVERIFY(streaming.top() > reply.bottom());
+
+        // 70% of the window, not of the list: a wider window widens the bubbles.
+        harness.window.resize(1200, 800);
+        QVERIFY(harness.frame());
+        QCOMPARE(placement(list, itemAt(list, 1)).width(), 1200 * 0.7);
+        // ... but never past the list's content width.
+        list->setWidth(700);
+        QVERIFY(harness.frame());
+        QCOMPARE(placement(list, itemAt(list, 1)).width(), 700 - 40.0);
+
+        // The welcome bubble spans the list's content width, whatever the window.
+        state.setMessages({});
+        QVERIFY(harness.frame());
+        list->setWidth(1150);
+        QVERIFY(harness.frame());
+        const QRectF welcome = placement(list, itemAt(list, 0));
+        QCOMPARE(welcome.left(), 20.0);
+        QCOMPARE(welcome.width(), 1150 - 40.0);
+    }
+
+    void scrollToBottomAnimatesToTheEndAfterTheNextFrame() {
+        ChatScreenState state;
+        // Not laid out: the request does nothing and does not fail.
+        state._scrollToBottom();
+        QVERIFY(!state.scrollController()->isAnimating());
+
+        state.setMessages(conversation(60, 3));
+        QmlHarness harness;
+        QQuickItem *list = harness.load("import Lumora\nChatArea { width: 1000; height: 600 }",
+                                        {{u"chatState"_s, QVariant::fromValue(&state)}});
+        QVERIFY(list);
+        QVERIFY(harness.frame());
+        const qreal top = list->property("contentY").toReal();
+
+        state._scrollToBottom();
+        state._scrollToBottom(); // several requests before one frame: one animation to the end
+        QCOMPARE(list->property("contentY").toReal(), top);
+        QVERIFY(!state.scrollController()->isAnimating());
+        QVERIFY(harness.frame());
+        QTRY_VERIFY(state.scrollController()->isAnimating());
+        QTRY_VERIFY_WITH_TIMEOUT(!state.scrollController()->isAnimating(), 3000);
+        QVERIFY(harness.frame());
+        QCOMPARE(list->property("contentY").toReal(), endOf(list));
+        QVERIFY(list->property("atYEnd").toBool());
+    }
+
+    void nothingElseMovesTheList() {
+        ChatScreenState state;
+        state.setMessages(conversation(60, 3));
+        QmlHarness harness;
+        QQuickItem *list = harness.load("import Lumora\nChatArea { width: 1000; height: 600 }",
+                                        {{u"chatState"_s, QVariant::fromValue(&state)}});
+        QVERIFY(list);
+        QVERIFY(harness.frame());
+        list->setProperty("contentY", 1500);
+        QVERIFY(harness.frame());
+        const qreal contentY = list->property("contentY").toReal();
+
+        // A message added, a reply begun: what is in view stays where it is.
+        state.appendMessage({u"x"_s, u"Another question"_s, true});
+        StateTestAccess::setGenerating(state, true);
+        StateTestAccess::setStreamingText(state, u"Some reply"_s);
+        QVERIFY(harness.frame());
+        QCOMPARE(list->property("contentY").toReal(), contentY);
+
+        // Another conversation of the same length: the same offset from the top of the content.
+        const qreal offset = offsetOf(list);
+        QVERIFY(offset > 1000);
+        StateTestAccess::setGenerating(state, false);
+        state.setMessages(conversation(80, 3));
+        QVERIFY(harness.frame());
+        // Items not yet built are placed by estimate, so the offset holds to within an item;
+        // going back to the top or to the end would be far off.
+        QVERIFY2(qAbs(offsetOf(list) - offset) < 150,
+                 qPrintable(u"%1 vs %2"_s.arg(offsetOf(list)).arg(offset)));
+
+        // A shorter conversation: the offset stays within the new content.
+        state.setMessages(conversation(4));
+        QVERIFY(harness.frame());
+        QCOMPARE(list->property("contentY").toReal(), endOf(list));
+        QCOMPARE(offsetOf(list), 0.0);
+    }
+};
+
+QTEST_MAIN(MessageListTest)
+#include "tst_messagelist.moc"

@@ -1,0 +1,138 @@
+#include "chatscreenstate.h"
+#include "prompt.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QList<ChatMessage> conversation(const QStringList &contents) {
+    // Alternating: user, assistant, user, ...
+    QList<ChatMessage> messages;
+    for (qsizetype i = 0; i < contents.size(); ++i)
+        messages.append({QString::number(i), contents.at(i), i % 2 == 0});
+    return messages;
+}
+
+const QString kPlainHead = u"    You are Lumora AI, a helpful AI assistant.\n"
+                           u"Use the recent conversation to stay concise and on-topic.\n\n"
+                           u"Recent conversation (last "_s;
+const QString kWebHead = u"You are Lumora AI, a helpful AI assistant.\n\n"
+                         u"CRITICAL INSTRUCTION: You MUST analyze and synthesize the web search "
+                         u"results below to provide a comprehensive answer.\n\n"
+                         u"WEB SEARCH RESULTS:\n"_s;
+
+} // namespace
+
+class PromptTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void historyText_data() {
+        QTest::addColumn<QList<ChatMessage>>("messages");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("history");
+
+        const auto greeting = conversation({u"hi"_s, u"Hello!"_s, u"how are you?"_s});
+        QTest::newRow("three lines")
+            << greeting << 12 << u"User: hi\nAssistant: Hello!\nUser: how are you?"_s;
+        QStringList ten;
+        for (int i = 0; i < 10; ++i)
+            ten << u"m%1"_s.arg(i);
+        QTest::newRow("last four of ten")
+            << conversation(ten) << 4 << u"User: m6\nAssistant: m7\nUser: m8\nAssistant: m9"_s;
+        QTest::newRow("window wider than the list")
+            << conversation({u"a"_s, u"b"_s}) << 4 << u"User: a\nAssistant: b"_s;
+        QTest::newRow("no messages") << QList<ChatMessage>{} << 12 << u"No previous messages."_s;
+        QTest::newRow("no messages, window 0")
+            << QList<ChatMessage>{} << 0 << u"No previous messages."_s;
+        QTest::newRow("window 0") << greeting << 0 << QString();
+        QTest::newRow("negative window reads as 0") << greeting << -3 << QString();
+        QTest::newRow("blank entry in the middle") << conversation({u"a"_s, u" \n\t"_s, u"b"_s})
+                                                   << 12 << u"User: a\nAssistant: \nUser: b"_s;
+        QTest::newRow("blank last entry loses its blank")
+            << conversation({u"a"_s, u"   "_s}) << 12 << u"User: a\nAssistant:"_s;
+        QTest::newRow("line breaks inside a message stay")
+            << conversation({u"  one\ntwo  "_s}) << 12 << u"User: one\ntwo"_s;
+    }
+
+    void historyText() {
+        QFETCH(QList<ChatMessage>, messages);
+        QFETCH(int, window);
+        QFETCH(QString, history);
+        QCOMPARE(buildHistoryText(messages, window), history);
+    }
+
+    void historyOfTheState() {
+        ChatScreenState state;
+        state._ensureSession();
+        state.appendMessage({u"1"_s, u"hi"_s, true});
+        state.appendMessage({u"2"_s, u"Hello!"_s, false});
+        QCOMPARE(state._buildHistoryContext(1), u"Assistant: Hello!"_s);
+        QCOMPARE(state._buildHistoryContext(12), u"User: hi\nAssistant: Hello!"_s);
+    }
+
+    // Trimming removes the Unicode White_Space characters and nothing else.
+    void trimmingIsUnicodeWhiteSpace_data() {
+        QTest::addColumn<QString>("around");
+        QTest::addColumn<bool>("removed");
+        const char16_t whiteSpace[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,
+                                       0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004,
+                                       0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028,
+                                       0x2029, 0x202F, 0x205F, 0x3000};
+        for (const char16_t c : whiteSpace)
+            QTest::addRow("U+%04X", unsigned(c)) << QString(QChar(c)) << true;
+        // Format characters that look blank but are not white space.
+        for (const char16_t c : {char16_t(0x200B), char16_t(0xFEFF), char16_t(0x180E)})
+            QTest::addRow("U+%04X kept", unsigned(c)) << QString(QChar(c)) << false;
+    }
+
+    void trimmingIsUnicodeWhiteSpace() {
+        QFETCH(QString, around);
+        QFETCH(bool, removed);
+        const QString history = buildHistoryText({{u"1"_s, around + u"x"_s + around, true}}, 12);
+        QCOMPARE(history, removed ? u"User: x"_s : u"User: "_s + around + u"x"_s + around);
+    }
+
+    void templates_data() {
+        QTest::addColumn<bool>("webSearch");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("prompt");
+
+        QTest::newRow("plain") << false << 12 << u"User: hi"_s
+                               << kPlainHead +
+                                      u"12 messages):\nUser: hi\n\nUser: hi\n\nAnswer:\n"_s;
+        QTest::newRow("plain, window 0")
+            << false << 0 << QString() << kPlainHead + u"0 messages):\n\n\nUser: hi\n\nAnswer:\n"_s;
+        QTest::newRow("plain, negative window writes 0")
+            << false << -5 << QString()
+            << kPlainHead + u"0 messages):\n\n\nUser: hi\n\nAnswer:\n"_s;
+        QTest::newRow("web search")
+            << true << 4 << u"User: hi"_s
+            << kWebHead + u"results\n\nRECENT CONVERSATION (last 4 messages):\nUser: hi"
+                          u"\n\nUSER'S QUESTION: hi\n\nANSWER:"_s;
+    }
+
+    void templates() {
+        QFETCH(bool, webSearch);
+        QFETCH(int, window);
+        QFETCH(QString, history);
+        QFETCH(QString, prompt);
+        const QString question = u"hi"_s;
+        QCOMPARE(webSearch ? webSearchPrompt(u"results"_s, window, history, question)
+                           : plainPrompt(window, history, question),
+                 prompt);
+    }
+
+    void requestBodyIsCompactInMemberOrder() {
+        const QString prompt = u"say \"hi\"\n<b>é😀\t"_s;
+        QCOMPARE(generateRequestBody(u"llm:7b"_s, prompt),
+                 QByteArray("{\"model\":\"llm:7b\",\"prompt\":\"say \\\"hi\\\"\\n<b>"
+                            "\xc3\xa9\xf0\x9f\x98\x80\\t\",\"stream\":true}"));
+    }
+};
+
+QTEST_MAIN(PromptTest)
+#include "tst_prompt.moc"

@@ -1,0 +1,114 @@
+// The demo: the loopback model server alone on the default port, answering any question, and
+// optionally the app pointed at it. `make demo` runs it.
+#include "demoreply.h"
+#include "loopbackmodelserver.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr quint16 kDefaultPort = 11434;
+
+void say(const QString &text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+// A preference store for the app in `configHome` that names the demo server as its base URL.
+bool writeAppPreferences(const QString &configHome, const QString &baseUrl) {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+    QCoreApplication::setOrganizationName(u"Lumora"_s);
+    QCoreApplication::setApplicationName(u"Lumora AI Chat"_s);
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QFile file(dir + u"/preferences.json"_s);
+    if (!QDir().mkpath(dir) || !file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("{\"ollama_endpoint\":" + loopback::ModelServer::jsonString(baseUrl) + '}');
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser options;
+    options.setApplicationDescription(u"A model server for trying the app without a model."_s);
+    options.addHelpOption();
+    const QCommandLineOption appOption(u"app"_s, u"Start this app against the server."_s,
+                                       u"path"_s);
+    options.addOption(appOption);
+    options.process(app);
+
+    loopback::ModelServer server;
+    server.setModels({u"demo-writer:latest"_s, u"demo-coder:7b"_s, u"demo-tiny:1b"_s});
+    server.setAcceptAnyModel(true);
+    server.setReplyMaker(demoReplyPieces);
+    // A short think before the first piece, then about as fast as one reads.
+    server.setStreamTiming(std::chrono::milliseconds(700), std::chrono::milliseconds(40));
+
+    bool defaultPort = true;
+    if (!server.listen(kDefaultPort)) {
+        defaultPort = false;
+        if (!server.listen(0)) {
+            say(u"The demo model server could not listen on 127.0.0.1."_s);
+            return 1;
+        }
+        say(u"Port %1 on 127.0.0.1 is taken (is a model server already running?); the demo "
+            u"server listens on port %2 instead."_s.arg(kDefaultPort)
+                .arg(server.port()));
+    }
+    say(u"Demo model server on %1, offering %2."_s.arg(server.baseUrl(),
+                                                       server.models().join(u", "_s)));
+
+    if (!options.isSet(appOption)) {
+        say(u"Press Ctrl+C to stop it."_s);
+        return app.exec();
+    }
+
+    // The app keeps its conversations apart from the user's own, in a store that names the
+    // demo server as its base URL.
+    QTemporaryDir configHome;
+    if (!configHome.isValid() || !writeAppPreferences(configHome.path(), server.baseUrl())) {
+        say(u"Could not prepare the app's preferences for the demo."_s);
+        return 1;
+    }
+    if (!defaultPort)
+        say(u"The app asks the default port for its first model list; press \"Retry\" in its "
+            u"status line to get the demo server's models."_s);
+
+    QProcess chat;
+    chat.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_s, configHome.path());
+    chat.setProcessEnvironment(environment);
+    QObject::connect(&chat, &QProcess::finished, &app,
+                     [&](int code) { QCoreApplication::exit(code); });
+    QObject::connect(&chat, &QProcess::errorOccurred, &app, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            say(u"Could not start %1."_s.arg(options.value(appOption)));
+            QCoreApplication::exit(1);
+        }
+    });
+#ifdef Q_OS_LINUX
+    // The app goes when the server goes, however the server is stopped.
+    chat.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
+    chat.start(options.value(appOption), {});
+    const int code = app.exec();
+    say(u"The app has closed; the demo model server stops."_s);
+    return code;
+}

@@ -1,0 +1,232 @@
+// Renders the main states of the chat screen offscreen into PNG files, one per state, for a
+// person to look at. Each state is a fresh start of the real screen with its own preference
+// store, talking to a loopback model server.
+#include "appsetup.h"
+#include "chatjson.h"
+#include "chatscreenstate.h"
+#include "loopbackmodelserver.h"
+#include "preferencestore.h"
+#include "premiumtheme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Scene {
+    QString name;
+    bool dark = false;
+    QList<ChatSession> sessions;
+    QSize size{1200, 800};
+    // Runs once the screen has started and the model list has come from the loopback server.
+    std::function<void(ChatScreenState &, QQuickWindow &)> act;
+};
+
+ChatMessage message(const QString &text, bool isUser) {
+    return ChatMessage{timeBasedId(), text, isUser};
+}
+
+ChatSession session(const QString &title, QList<ChatMessage> messages, int minutesAgo) {
+    Timestamp at = Timestamp::now();
+    at.microsSinceEpoch -= qint64(minutesAgo) * 60'000'000;
+    return ChatSession{QString::number(at.millisSinceEpoch()), title, std::move(messages), at};
+}
+
+QList<ChatSession> sampleConversations() {
+    const QString reply =
+        u"Here is a small function that reverses a string in **Python**:\n\n"
+        "```python\ndef reverse(text: str) -> str:\n    return text[::-1]\n\n"
+        "print(reverse(\"Lumora\"))\n```\n\n"
+        "And the same in C++, using the standard library:\n\n"
+        "```cpp\n#include <algorithm>\n#include <string>\n\n"
+        "std::string reverse(std::string s) {\n    std::reverse(s.begin(), s.end());\n"
+        "    return s;\n}\n```\n\nBoth run in linear time."_s;
+    return {
+        session(u"Packing list for a weekend hike in the Alps in late September"_s,
+                {message(u"What should I pack for a weekend hike?"_s, true),
+                 message(u"Layers, water, a map and snacks.\nAlso sunscreen."_s, false)},
+                300),
+        session(u"Reverse a string"_s,
+                {message(u"How do I reverse a string in Python and C++?"_s, true),
+                 message(reply, false)},
+                2),
+        session(u"Chat 3"_s, {}, 90),
+    };
+}
+
+QTcpServer closedPort;
+
+// A base URL where nothing listens, so the model list fails and the status line shows.
+QString deadEndpoint() {
+    if (!closedPort.isListening())
+        closedPort.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = closedPort.serverPort();
+    closedPort.close();
+    return u"http://127.0.0.1:%1"_s.arg(port);
+}
+
+template <typename Predicate>
+QQuickItem *findItem(QQuickItem *root, Predicate matches) {
+    for (QQuickItem *child : root->childItems()) {
+        if (matches(child))
+            return child;
+        if (QQuickItem *found = findItem(child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+void click(QQuickWindow &window, QQuickItem *item) {
+    if (!item)
+        return;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+QQuickItem *buttonWithText(QQuickWindow &window, const QString &text) {
+    return findItem(window.contentItem(), [&](QQuickItem *item) {
+        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == text;
+    });
+}
+
+bool render(const Scene &scene, loopback::ModelServer &server, const QString &outDir) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const QString storePath = PreferenceStore::defaultPath();
+    QDir().mkpath(QFileInfo(storePath).absolutePath());
+    QJsonObject store{{u"is_dark_theme"_s, scene.dark}, {u"ollama_endpoint"_s, server.baseUrl()}};
+    if (!scene.sessions.isEmpty()) {
+        store.insert(u"chat_sessions"_s, QString::fromUtf8(sessionsToJson(scene.sessions)));
+        store.insert(u"active_session_id"_s, scene.sessions.at(1 % scene.sessions.size()).id);
+    }
+    QFile file(storePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(store).toJson());
+    file.close();
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    engine.load(QUrl(u"qrc:/Lumora/app/Main.qml"_s));
+    if (engine.rootObjects().isEmpty())
+        return false;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    auto *state = window ? window->findChild<ChatScreenState *>() : nullptr;
+    if (!state)
+        return false;
+    window->resize(scene.size);
+    QSignalSpy restored(state, &ChatScreenState::restored);
+    if (!restored.wait(5000))
+        return false;
+    // The first load went to the default address; the next one asks the loopback server.
+    (void)QTest::qWaitFor([&] { return !state->availableModels().isEmpty(); }, 6000);
+    state->loadAvailableModels();
+    (void)QTest::qWaitFor([&] { return state->availableModels() == server.models(); }, 6000);
+
+    if (scene.act)
+        scene.act(*state, *window);
+    // Let animations settle and the frame be drawn.
+    QTest::qWait(700);
+    const QImage image = window->grabWindow();
+    const QString out = outDir + u'/' + scene.name + u".png"_s;
+    const bool saved = image.save(out);
+    qInfo().noquote() << (saved ? "wrote" : "could not write") << out;
+    PreferenceStore::closeAll();
+    PremiumTheme::setPalette(PremiumThemePalette::light);
+    return saved;
+}
+
+void typePrompt(ChatScreenState &state, const QString &text) {
+    state.promptController()->setText(text);
+}
+
+void attach(ChatScreenState &state) {
+    state._takePickedFiles({
+        QUrl::fromLocalFile(u"/home/sam/Documents/quarterly-report-2024-final.pdf"_s),
+        QUrl::fromLocalFile(u"/home/sam/Pictures/diagram.png"_s),
+        QUrl::fromLocalFile(u"/home/sam/notes.txt"_s),
+        QUrl::fromLocalFile(u"/home/sam/projects/lumora/a-file-with-a-very-long-name-that-"
+                            "keeps-going-and-going-well-past-the-width-of-the-bar-to-show-the-"
+                            "ellipsis-at-its-end-when-the-window-is-narrow.tar.gz"_s),
+    });
+}
+
+QList<Scene> scenes() {
+    const auto withConversations = sampleConversations();
+    const auto openSettings = [](ChatScreenState &, QQuickWindow &window) {
+        click(window, buttonWithText(window, u"Settings"_s));
+    };
+    const auto failModels = [](ChatScreenState &state, QQuickWindow &) {
+        // Through the settings, as a user who typed a wrong address would.
+        state.saveSettings(deadEndpoint(), state.contextWindow(), state.isDarkTheme());
+        (void)QTest::qWaitFor([&] { return !state.modelStatus().isEmpty(); }, 6000);
+    };
+    const auto stream = [](ChatScreenState &state, QQuickWindow &) {
+        typePrompt(state, u"Explain recursion with a short example."_s);
+        state.sendMessage();
+        (void)QTest::qWaitFor([&] { return state.isGenerating(); }, 3000);
+    };
+    const auto collapse = [](ChatScreenState &state, QQuickWindow &) {
+        state.setSidebarCollapsed(true);
+    };
+    const auto chips = [](ChatScreenState &state, QQuickWindow &) {
+        attach(state);
+        typePrompt(state, u"Summarise these files,\nthen list the open questions\nby owner."_s);
+    };
+    return {
+        {u"welcome-light"_s, false, {}, {1200, 800}, {}},
+        {u"welcome-dark"_s, true, {}, {1200, 800}, {}},
+        {u"conversation-light"_s, false, withConversations, {1200, 800}, {}},
+        {u"conversation-dark"_s, true, withConversations, {1200, 800}, {}},
+        {u"streaming-light"_s, false, withConversations, {1200, 800}, stream},
+        {u"streaming-dark"_s, true, withConversations, {1200, 800}, stream},
+        {u"settings-light"_s, false, withConversations, {1200, 800}, openSettings},
+        {u"settings-dark"_s, true, withConversations, {1200, 800}, openSettings},
+        {u"sidebar-collapsed-light"_s, false, withConversations, {1200, 800}, collapse},
+        {u"sidebar-collapsed-dark"_s, true, withConversations, {1200, 800}, collapse},
+        {u"status-retry-light"_s, false, withConversations, {1200, 800}, failModels},
+        {u"status-retry-dark"_s, true, withConversations, {1200, 800}, failModels},
+        {u"attachments-light"_s, false, withConversations, {1200, 800}, chips},
+        {u"attachments-dark"_s, true, withConversations, {1200, 800}, chips},
+        {u"narrow-light"_s, false, withConversations, {640, 480}, chips},
+    };
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QGuiApplication app(argc, argv);
+    setUpApplication(app);
+    const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"screenshots"_s;
+    QDir().mkpath(outDir);
+
+    loopback::ModelServer server;
+    server.listen();
+    server.setModels({u"llama3.2:latest"_s, u"qwen2.5-coder:7b"_s});
+    // A generation never gets its head, so the reply stays at the waiting dots.
+    server.setStreamTiming(10min, 0ms);
+
+    int failed = 0;
+    for (const Scene &scene : scenes()) {
+        if (!render(scene, server, outDir)) {
+            qWarning().noquote() << "could not render" << scene.name;
+            ++failed;
+        }
+    }
+    return failed == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
