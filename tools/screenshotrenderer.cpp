@@ -4,6 +4,7 @@
 #include "appsetup.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "controlharness.h"
 #include "loopbackmodelserver.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
@@ -80,30 +81,6 @@ QString deadEndpoint() {
     return u"http://127.0.0.1:%1"_s.arg(port);
 }
 
-template <typename Predicate>
-QQuickItem *findItem(QQuickItem *root, Predicate matches) {
-    for (QQuickItem *child : root->childItems()) {
-        if (matches(child))
-            return child;
-        if (QQuickItem *found = findItem(child, matches))
-            return found;
-    }
-    return nullptr;
-}
-
-void click(QQuickWindow &window, QQuickItem *item) {
-    if (!item)
-        return;
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-}
-
-QQuickItem *buttonWithText(QQuickWindow &window, const QString &text) {
-    return findItem(window.contentItem(), [&](QQuickItem *item) {
-        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == text;
-    });
-}
-
 bool render(const Scene &scene, loopback::ModelServer &server, const QString &outDir) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
@@ -169,7 +146,8 @@ void attach(ChatScreenState &state) {
 QList<Scene> scenes() {
     const auto withConversations = sampleConversations();
     const auto openSettings = [](ChatScreenState &, QQuickWindow &window) {
-        click(window, buttonWithText(window, u"Settings"_s));
+        if (QQuickItem *settings = findButton(window.contentItem(), u"Settings"_s))
+            clickItem(settings);
     };
     const auto failModels = [](ChatScreenState &state, QQuickWindow &) {
         // Through the settings, as a user who typed a wrong address would.
