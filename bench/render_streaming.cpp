@@ -54,6 +54,7 @@ T *findItem(QQuickItem *in) {
 
 struct Run {
     FrameFigures frames;
+    FrameFigures layout;
     double cpu = 0;
     double wall = 0;
 };
@@ -64,9 +65,15 @@ public:
     explicit FrameClock(QQuickWindow *window, std::function<void()> beforeFrame = {})
         : _beforeFrame(std::move(beforeFrame)) {
         window->installEventFilter(this);
-        connect(window, &QQuickWindow::frameSwapped, this, [this] {
+        connect(window, &QQuickWindow::afterAnimating, this, [this] {
             if (_started)
+                _layoutDone = double(_clock.nsecsElapsed()) / 1e6;
+        });
+        connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            if (_started) {
                 times.append(double(_clock.nsecsElapsed()) / 1e6);
+                layoutTimes.append(_layoutDone);
+            }
             _started = false;
         });
     }
@@ -80,8 +87,10 @@ public:
         return false;
     }
     QList<double> times;
+    QList<double> layoutTimes; // of each frame, the part before drawing: new text laid out
 
 private:
+    double _layoutDone = 0;
     std::function<void()> _beforeFrame;
     QElapsedTimer _clock;
     bool _started = false;
@@ -132,13 +141,13 @@ Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEach
     feeder.start();
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    // Until the whole reply is on the screen.
-    for (int quiet = 0; quiet < 10;) {
-        const qsizetype frames = clock.times.size();
-        QTest::qWait(40);
-        quiet = clock.times.size() == frames ? quiet + 1 : 0;
-    }
-    Run run{figuresOf(clock.times), cpuSeconds() - cpu0, double(wall.elapsed()) / 1000};
+    // Until the whole reply is on the screen: at most one budget of text more per frame.
+    const qsizetype enough =
+        clock.times.size() + reply.size() / StreamingReply::charactersPerFrame + 5;
+    while (clock.times.size() < enough)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    Run run{figuresOf(clock.times), figuresOf(clock.layoutTimes), cpuSeconds() - cpu0,
+            double(wall.elapsed()) / 1000};
     StateTestAccess::setGenerating(state, false);
     StateTestAccess::setStreamingText(state, {});
     return run;
@@ -162,18 +171,28 @@ int main(int argc, char **argv) {
     std::printf("Streaming a reply of %lld characters in %d pieces (window %dx%d, %s)\n",
                 qlonglong(reply.size()), pieces, screen.window->width(), screen.window->height(),
                 qgetenv("QT_QUICK_BACKEND").constData());
-
-    const Run following = stream(screen, reply, pieces, false);
-    printFrames("following (open run laid out again)", following.frames);
-    std::printf("%-44s CPU %7.2f s  wall %7.2f s\n", "", following.cpu, following.wall);
     std::fflush(stdout);
 
-    const Run whole = stream(screen, reply, pieces, true);
-    printFrames("whole reply laid out anew each frame", whole.frames);
-    std::printf("%-44s CPU %7.2f s  wall %7.2f s\n", "", whole.cpu, whole.wall);
+    auto print = [](const char *what, const Run &run) {
+        printFrames(what, run.frames);
+        printFrames("  of which layout, before drawing", run.layout);
+        std::printf("%-44s CPU %7.2f s  wall %7.2f s\n", "", run.cpu, run.wall);
+        std::fflush(stdout);
+    };
+    const Run following = stream(screen, reply, pieces, false);
+    print("following (open run laid out again)", following);
 
+    // Laying the whole reply out anew every frame costs the square of its length: the comparison
+    // runs on the first tenth of the reply, at the same density of pieces, to end in minutes.
+    const QString part = reply.first(reply.size() / 10);
+    std::printf("\nComparison on the first %lld characters in %d pieces\n", qlonglong(part.size()),
+                pieces / 10);
+    const Run followingPart = stream(screen, part, pieces / 10, false);
+    print("following (open run laid out again)", followingPart);
+    const Run whole = stream(screen, part, pieces / 10, true);
+    print("whole reply laid out anew each frame", whole);
     std::printf("CPU ratio (whole / following): %.1fx\n",
-                whole.cpu / std::max(following.cpu, 1e-9));
+                whole.cpu / std::max(followingPart.cpu, 1e-9));
     std::printf("targets: p99 <= 16 ms, max <= 50 ms, >= 10x less CPU\n");
     return 0;
 }

@@ -22,7 +22,7 @@ class StreamingReply : public QQuickItem {
     Q_PROPERTY(bool hasText READ hasText NOTIFY hasTextChanged)
 
 public:
-    static constexpr qsizetype charactersPerFrame = 2048;
+    static constexpr qsizetype charactersPerFrame = 1024;
 
     explicit StreamingReply(QQuickItem *parent = nullptr);
 

@@ -143,14 +143,16 @@ private Q_SLOTS:
             QVERIFY(!fileWatch.opened());
     }
 
-    void theDetectionWorks_data() { renderingAReplyLoadsNothing_data(); }
+    void theDetectionWorks_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"image", "reference image", "file url"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
 
     void theDetectionWorks() {
         // Qt's own Markdown text, shown directly, does fetch images: the fault the safe form
         // prevents, and proof that the test above would see it.
         QFETCH(QString, kind);
-        if (kind != u"image" && kind != u"reference image" && kind != u"file url")
-            QSKIP("the plain renderer fetches some of these only");
         CountingServer server;
         FileOpenWatch fileWatch(_file);
         if (kind == u"file url" && !fileWatch.available())
