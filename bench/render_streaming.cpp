@@ -164,10 +164,12 @@ int main(int argc, char **argv) {
     if (!screen.load())
         return 1;
 
-    // Fewer pieces or a smaller reply may be asked for on the command line: pieces [characters].
+    // Fewer pieces, a smaller reply or a larger comparison may be asked for on the command line:
+    // pieces [characters [comparison divisor]].
     const QStringList args = app.arguments();
     const int pieces = args.size() > 1 ? args.at(1).toInt() : 50'000;
     const QString reply = makeReply(args.size() > 2 ? args.at(2).toInt() : 200'000);
+    const int divisor = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 10;
     std::printf("Streaming a reply of %lld characters in %d pieces (window %dx%d, %s)\n",
                 qlonglong(reply.size()), pieces, screen.window->width(), screen.window->height(),
                 qgetenv("QT_QUICK_BACKEND").constData());
@@ -182,14 +184,15 @@ int main(int argc, char **argv) {
     const Run following = stream(screen, reply, pieces, false);
     print("following (open run laid out again)", following);
 
-    // Laying the whole reply out anew every frame costs the square of its length: the comparison
-    // runs on the first tenth of the reply, at the same density of pieces, to end in minutes.
-    const QString part = reply.first(reply.size() / 10);
+    // Laying the whole reply out anew every frame costs the square of its length: by default the
+    // comparison runs on the first tenth of the reply, at the same density of pieces, to end in
+    // seconds; a divisor of 1 compares the whole reply.
+    const QString part = reply.first(reply.size() / divisor);
     std::printf("\nComparison on the first %lld characters in %d pieces\n", qlonglong(part.size()),
-                pieces / 10);
-    const Run followingPart = stream(screen, part, pieces / 10, false);
+                pieces / divisor);
+    const Run followingPart = stream(screen, part, pieces / divisor, false);
     print("following (open run laid out again)", followingPart);
-    const Run whole = stream(screen, part, pieces / 10, true);
+    const Run whole = stream(screen, part, pieces / divisor, true);
     print("whole reply laid out anew each frame", whole);
     std::printf("CPU ratio (whole / following): %.1fx\n",
                 whole.cpu / std::max(followingPart.cpu, 1e-9));
