@@ -295,9 +295,9 @@ void HttpExchange::finish() {
 // --- waiting --------------------------------------------------------------------------------
 
 ExchangeWait::ExchangeWait(HttpExchange *exchange, Until until, std::chrono::milliseconds limit)
-    : _exchange(exchange)
-    , _until(until)
-    , _limit(limit) {}
+    : LimitedWait(limit)
+    , _exchange(exchange)
+    , _until(until) {}
 
 ExchangeWait::~ExchangeWait() = default;
 
@@ -315,40 +315,7 @@ bool ExchangeWait::isReached() const {
     return true;
 }
 
-void ExchangeWait::suspend(std::coroutine_handle<> awaiting) {
-    _awaiting = awaiting;
-    _listener = std::make_unique<QObject>();
-    QObject *listener = _listener.get();
-    QObject::connect(_exchange, &HttpExchange::progressed, listener, [this] {
-        if (isReached())
-            wake();
-    });
-    QObject::connect(_exchange, &QObject::destroyed, listener, [this] { wake(); });
-    if (_limit >= std::chrono::milliseconds::zero()) {
-        _timer = new QTimer(listener);
-        _timer->setSingleShot(true);
-        QObject::connect(_timer, &QTimer::timeout, listener, [this] {
-            _timedOut = true;
-            wake();
-        });
-        _timer->start(_limit);
-    }
-}
-
-void ExchangeWait::wake() {
-    if (!_awaiting)
-        return;
-    const std::coroutine_handle<> awaiting = std::exchange(_awaiting, {});
-    // Nothing may call back into this wait once the coroutine can go on and end it. The lambda
-    // now running stays valid until it returns, and it touches nothing after this.
-    QObject *listener = _listener.release();
-    if (_exchange)
-        QObject::disconnect(_exchange, nullptr, listener, nullptr);
-    if (_timer) {
-        _timer->stop();
-        QObject::disconnect(_timer, nullptr, listener, nullptr);
-    }
-    listener->deleteLater();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
+void ExchangeWait::watch(QObject *listener) {
+    QObject::connect(_exchange, &HttpExchange::progressed, listener,
+                     [this] { LimitedWait::check(); });
 }

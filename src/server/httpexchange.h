@@ -1,5 +1,7 @@
 #pragma once
 
+#include "limitedwait.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -79,41 +81,19 @@ private:
     QString _failure;
 };
 
-// Suspends a coroutine until an exchange reaches a point, or a time limit passes; it resumes
-// from the event loop, never inside the exchange's signal. The wait lives in a local and what is
-// co_awaited is a plain handle to it (g++ 12 copies and destroys co_await operands more than
-// once):
-//     ExchangeWait head(exchange, ExchangeWait::Head, limit);
-//     const bool inTime = co_await head.reached();
-class ExchangeWait {
+// Waits for an exchange to reach a point, or for a time limit (see LimitedWait).
+class ExchangeWait : public LimitedWait {
 public:
     enum Until { Head, Data, Finished };
-    static constexpr std::chrono::milliseconds noLimit{-1};
 
     ExchangeWait(HttpExchange *exchange, Until until, std::chrono::milliseconds limit = noLimit);
-    ~ExchangeWait();
-    ExchangeWait(const ExchangeWait &) = delete;
-    ExchangeWait &operator=(const ExchangeWait &) = delete;
-
-    struct Awaiter {
-        ExchangeWait *wait;
-        bool await_ready() const { return wait->isReached(); }
-        void await_suspend(std::coroutine_handle<> awaiting) { wait->suspend(awaiting); }
-        // False when the time limit passed first.
-        bool await_resume() const { return !wait->_timedOut; }
-    };
-    Awaiter reached() { return Awaiter{this}; }
+    ~ExchangeWait() override;
 
 private:
-    bool isReached() const;
-    void suspend(std::coroutine_handle<> awaiting);
-    void wake();
+    bool isReached() const override;
+    QObject *source() const override { return _exchange; }
+    void watch(QObject *listener) override;
 
     QPointer<HttpExchange> _exchange;
     Until _until;
-    std::chrono::milliseconds _limit;
-    std::unique_ptr<QObject> _listener;
-    QPointer<QTimer> _timer;
-    std::coroutine_handle<> _awaiting;
-    bool _timedOut = false;
 };

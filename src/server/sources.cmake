@@ -1,4 +1,5 @@
 list(APPEND LUMORA_SOURCES
+    server/limitedwait.h server/limitedwait.cpp
     server/serverseam.h server/serverseam.cpp
     server/replywait.h server/replywait.cpp
     server/httpoutcome.h server/httpoutcome.cpp
