@@ -1,5 +1,7 @@
 #include "loopbackmodelserver.h"
 
+#include "loopbackhttp.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonDocument>
@@ -15,25 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace loopback {
 
 namespace {
-
-QByteArray reasonPhrase(int status) {
-    switch (status) {
-    case 200:
-        return "OK";
-    case 400:
-        return "Bad Request";
-    case 404:
-        return "Not Found";
-    case 405:
-        return "Method Not Allowed";
-    case 500:
-        return "Internal Server Error";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
-    }
-}
 
 QByteArray httpDate() {
     return QLocale::c()
@@ -63,11 +46,7 @@ QByteArray jsonContentType() {
 } // namespace
 
 QByteArray RecordedRequest::header(QByteArrayView name) const {
-    for (const auto &[key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
+    return headerValue(headers, name);
 }
 
 struct ModelServer::Connection {

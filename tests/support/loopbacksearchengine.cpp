@@ -1,5 +1,6 @@
 #include "loopbacksearchengine.h"
 
+#include "loopbackhttp.h"
 #include "searchsettings.h"
 
 #include <QFile>
@@ -13,27 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace loopback {
 
-namespace {
-
-QByteArray reasonPhrase(int status) {
-    switch (status) {
-    case 200:
-        return "OK";
-    case 202:
-        return "Accepted";
-    case 303:
-        return "See Other";
-    case 404:
-        return "Not Found";
-    case 500:
-        return "Internal Server Error";
-    default:
-        return "Status";
-    }
-}
-
-} // namespace
-
 QByteArray SearchEngine::Request::path() const {
     const qsizetype question = target.indexOf('?');
     return question < 0 ? target : target.left(question);
@@ -45,11 +25,7 @@ QByteArray SearchEngine::Request::query() const {
 }
 
 QByteArray SearchEngine::Request::header(QByteArrayView name) const {
-    for (const auto &[key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
+    return headerValue(headers, name);
 }
 
 struct SearchEngine::Connection {
