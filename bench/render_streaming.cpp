@@ -55,6 +55,7 @@ T *findItem(QQuickItem *in) {
 struct Run {
     FrameFigures frames;
     FrameFigures layout;
+    QList<double> tenths; // median frame time of each tenth of the frames that laid out text
     double cpu = 0;
     double wall = 0;
 };
@@ -126,10 +127,18 @@ Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEach
     bool done = false;
     QTimer feeder;
     feeder.setInterval(0);
+    // A socket read hands over many lines at once: each turn of the event loop appends pieces,
+    // one at a time, for up to a millisecond, then lets the screen draw if a frame is due.
     QObject::connect(&feeder, &QTimer::timeout, [&] {
-        const qsizetype next = std::min(reply.size(), at + std::max<qsizetype>(1, step));
-        StateTestAccess::appendPiece(state, QStringView(reply).sliced(at, next - at));
-        at = next;
+        QElapsedTimer turn;
+        turn.start();
+        do {
+            for (int i = 0; i < 16 && at < reply.size(); ++i) {
+                const qsizetype next = std::min(reply.size(), at + std::max<qsizetype>(1, step));
+                StateTestAccess::appendPiece(state, QStringView(reply).sliced(at, next - at));
+                at = next;
+            }
+        } while (at < reply.size() && turn.nsecsElapsed() < 1'000'000);
         if (at >= reply.size()) {
             feeder.stop();
             done = true;
@@ -140,14 +149,27 @@ Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEach
     wall.start();
     feeder.start();
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // Until the whole reply is on the screen: at most one budget of text more per frame.
     const qsizetype enough =
         clock.times.size() + reply.size() / StreamingReply::charactersPerFrame + 5;
     while (clock.times.size() < enough)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    Run run{figuresOf(clock.times), figuresOf(clock.layoutTimes), cpuSeconds() - cpu0,
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Run run{figuresOf(clock.times),
+            figuresOf(clock.layoutTimes),
+            {},
+            cpuSeconds() - cpu0,
             double(wall.elapsed()) / 1000};
+    // Whether the work of a frame grows with the reply: frames that laid out new text, in order.
+    QList<double> working;
+    for (qsizetype i = 0; i < clock.times.size(); ++i)
+        if (clock.layoutTimes[i] > 0.5)
+            working.append(clock.times[i]);
+    for (int t = 0; t < 10 && working.size() >= 10; ++t)
+        run.tenths.append(
+            figuresOf(working.sliced(working.size() * t / 10,
+                                     working.size() * (t + 1) / 10 - working.size() * t / 10))
+                .median);
     StateTestAccess::setGenerating(state, false);
     StateTestAccess::setStreamingText(state, {});
     return run;
@@ -169,7 +191,7 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments();
     const int pieces = args.size() > 1 ? args.at(1).toInt() : 50'000;
     const QString reply = makeReply(args.size() > 2 ? args.at(2).toInt() : 200'000);
-    const int divisor = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 10;
+    const int divisor = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 1;
     std::printf("Streaming a reply of %lld characters in %d pieces (window %dx%d, %s)\n",
                 qlonglong(reply.size()), pieces, screen.window->width(), screen.window->height(),
                 qgetenv("QT_QUICK_BACKEND").constData());
@@ -183,15 +205,22 @@ int main(int argc, char **argv) {
     };
     const Run following = stream(screen, reply, pieces, false);
     print("following (open run laid out again)", following);
+    std::printf("%-44s", "  median frame by tenth of the reply, ms");
+    for (double t : following.tenths)
+        std::printf(" %5.1f", t);
+    std::printf("\n");
 
-    // Laying the whole reply out anew every frame costs the square of its length: by default the
-    // comparison runs on the first tenth of the reply, at the same density of pieces, to end in
-    // seconds; a divisor of 1 compares the whole reply.
+    // Laying the whole reply out anew every frame costs the square of its length (about a
+    // minute and a half here for 200 KB); a divisor compares only that share of the reply, at the
+    // same density of pieces.
     const QString part = reply.first(reply.size() / divisor);
-    std::printf("\nComparison on the first %lld characters in %d pieces\n", qlonglong(part.size()),
-                pieces / divisor);
-    const Run followingPart = stream(screen, part, pieces / divisor, false);
-    print("following (open run laid out again)", followingPart);
+    Run followingPart = following;
+    if (divisor > 1) {
+        std::printf("\nComparison on the first %lld characters in %d pieces\n",
+                    qlonglong(part.size()), pieces / divisor);
+        followingPart = stream(screen, part, pieces / divisor, false);
+        print("following (open run laid out again)", followingPart);
+    }
     const Run whole = stream(screen, part, pieces / divisor, true);
     print("whole reply laid out anew each frame", whole);
     std::printf("CPU ratio (whole / following): %.1fx\n",

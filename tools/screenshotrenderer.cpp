@@ -70,6 +70,21 @@ QList<ChatSession> sampleConversations() {
     };
 }
 
+// One conversation whose reply uses most of Markdown: the rendering of each kind of block.
+QList<ChatSession> markdownConversation() {
+    const QString reply =
+        u"## A short tour\n\nParagraph text with **strong**, *emphasis*, `inline code` and a "
+        "[link](https://example.invalid/).\nA soft break joins this line.\n\n"
+        "### Lists\n\n- first point\n- second point\n  - nested point\n\n"
+        "1. one\n2. two\n\n> A quoted remark.\n\n"
+        "| Name | Value |\n|---|---|\n| alpha | 1 |\n| beta | 2 |\n\n---\n\n"
+        "An image stays its alt text: ![a diagram](https://example.invalid/d.png), and "
+        "<b>raw HTML</b> stays text.\n\n#### Heading 4\n\nThe end."_s;
+    return {session(
+        u"Markdown tour"_s,
+        {message(u"Show me what replies can look like."_s, true), message(reply, false)}, 1)};
+}
+
 QTcpServer closedPort;
 
 // A base URL where nothing listens, so the model list fails and the status line shows.
@@ -182,6 +197,8 @@ QList<Scene> scenes() {
         {u"attachments-light"_s, false, withConversations, {1200, 800}, chips},
         {u"attachments-dark"_s, true, withConversations, {1200, 800}, chips},
         {u"narrow-light"_s, false, withConversations, {640, 480}, chips},
+        {u"markdown-light"_s, false, markdownConversation(), {1200, 900}, {}},
+        {u"markdown-dark"_s, true, markdownConversation(), {1200, 900}, {}},
     };
 }
 

@@ -125,6 +125,9 @@ Rectangle {
             persistentSelection: true
             font.family: "Fira Code"
             font.pixelSize: 14
+            // Code shows the characters it holds (`->` stays two characters, not an arrow), and
+            // Latin text is drawn without the font's shaping rules: several times faster to lay out.
+            font.preferShaping: false
             color: PremiumTheme.textPrimary
             selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
             selectedTextColor: PremiumTheme.textPrimary

@@ -1,21 +1,37 @@
 import QtQuick
 import Lumora
 
-// A run of a reply's Markdown text. The text is parsed and made safe in C++ (SafeMarkdown):
-// this item only ever sees rich text without images. Not selectable; links do nothing.
-Text {
+// A run of a reply's Markdown text. The text is parsed and made safe in C++ and put straight
+// into this item's document: it only ever holds rich text without images. Not selectable;
+// links do nothing.
+TextEdit {
     id: root
 
     required property string markdown
     property real availableWidth
 
-    width: Math.min(implicitWidth, availableWidth)
-    text: SafeMarkdown.toHtml(root.markdown, PremiumTheme.accent, PremiumTheme.border)
-    textFormat: Text.RichText
-    wrapMode: Text.Wrap
+    width: availableWidth
+    textFormat: TextEdit.PlainText // the document is filled from C++; `text` stays empty
+    wrapMode: TextEdit.Wrap
+    readOnly: true
+    selectByMouse: false
+    selectByKeyboard: false
+    activeFocusOnPress: false
     color: PremiumTheme.textPrimary
-    linkColor: PremiumTheme.accent
     font.family: "Inter Tight"
     font.pixelSize: 16
     font.weight: Font.Medium
+    Accessible.role: Accessible.StaticText
+
+    // The document is handed over once this item is complete: completing a TextEdit lays its
+    // document out again, so a document filled before would be laid out twice.
+    Component.onCompleted: shown.target = root.textDocument
+
+    SafeMarkdownDocument {
+        id: shown
+
+        markdown: root.markdown
+        linkColor: PremiumTheme.accent
+        ruleColor: PremiumTheme.border
+    }
 }

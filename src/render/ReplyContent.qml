@@ -1,7 +1,10 @@
 import QtQuick
+import Qt.labs.qmlmodels
 import Lumora
 
 // A reply's content as a column of pieces, top to bottom: runs of Markdown text and code blocks.
+// Each piece is the delegate itself (no Loader in between), so that nothing asks a run of text
+// for its unwrapped width: it is laid out once, at the column's width.
 Column {
     id: root
 
@@ -13,33 +16,31 @@ Column {
     Repeater {
         model: root.content
 
-        delegate: Loader {
-            id: piece
+        delegate: DelegateChooser {
+            role: "isCode"
 
-            required property bool isCode
-            required property string body
-            required property string language
-            required property bool hasLanguage
-
-            sourceComponent: piece.isCode ? codeBlock : markdownBlock
-
-            Component {
-                id: codeBlock
+            DelegateChoice {
+                roleValue: true
 
                 CodeBlock {
+                    id: codeBlock
+
+                    // language and hasLanguage are taken from the model's roles of those names
+                    required property string body
+
                     width: root.width
-                    code: piece.body
-                    language: piece.language
-                    hasLanguage: piece.hasLanguage
-                    onCopyRequested: root.chatState.copyCode(piece.body)
+                    code: codeBlock.body
+                    onCopyRequested: root.chatState.copyCode(codeBlock.body)
                 }
             }
 
-            Component {
-                id: markdownBlock
+            DelegateChoice {
+                roleValue: false
 
                 MarkdownBlock {
-                    markdown: piece.body
+                    required property string body
+
+                    markdown: body
                     availableWidth: root.width
                 }
             }

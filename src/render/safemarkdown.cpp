@@ -3,10 +3,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
 
 using namespace Qt::Literals::StringLiterals;
+
+using namespace SafeMarkdown;
 
 namespace {
 
@@ -44,7 +47,7 @@ TextStyle headingStyle(int level) {
     }
 }
 
-void styleTables(QTextFrame *frame, const SafeMarkdown::Colors &colors) {
+void styleTables(QTextFrame *frame, const Colors &colors) {
     for (QTextFrame *child : frame->childFrames()) {
         if (auto *table = qobject_cast<QTextTable *>(child)) {
             QTextTableFormat f = table->format();
@@ -60,24 +63,14 @@ void styleTables(QTextFrame *frame, const SafeMarkdown::Colors &colors) {
     }
 }
 
-} // namespace
-
-QString SafeMarkdown::toHtml(const QString &markdown, const QColor &link, const QColor &rule) {
-    InertDocument document;
-    parseInto(document, markdown);
-    replaceImagesWithAltText(document);
-    applyStyles(document, {link, rule});
-    return document.toHtml();
-}
-
-void SafeMarkdown::parseInto(QTextDocument &document, const QString &markdown) {
+void parseInto(QTextDocument &document, const QString &markdown) {
     // No layout exists yet, so nothing is measured (and no image looked up) while parsing.
     document.setMarkdown(markdown,
                          QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
                                                          QTextDocument::MarkdownNoHTML));
 }
 
-void SafeMarkdown::replaceImagesWithAltText(QTextDocument &document) {
+void replaceImagesWithAltText(QTextDocument &document) {
     struct Image {
         int position;
         QString alt;
@@ -112,7 +105,7 @@ void SafeMarkdown::replaceImagesWithAltText(QTextDocument &document) {
     }
 }
 
-void SafeMarkdown::applyStyles(QTextDocument &document, const Colors &colors) {
+void applyStyles(QTextDocument &document, const Colors &colors) {
     QFont base(u"Inter Tight"_s);
     base.setPixelSize(16);
     base.setWeight(QFont::Medium);
@@ -159,6 +152,7 @@ void SafeMarkdown::applyStyles(QTextDocument &document, const Colors &colors) {
                 format.setFontFamilies(QStringList{u"Fira Code"_s, u"monospace"_s});
                 format.setProperty(QTextFormat::FontPixelSize, 15);
                 format.setFontWeight(QFont::Normal);
+                format.setFontStyleStrategy(QFont::PreferNoShaping); // as in code blocks
             } else if (level > 0) {
                 const TextStyle style = headingStyle(level);
                 format.setProperty(QTextFormat::FontPixelSize, style.pixelSize);
@@ -168,8 +162,10 @@ void SafeMarkdown::applyStyles(QTextDocument &document, const Colors &colors) {
                 format.setFontWeight(format.fontWeight() >= QFont::Bold ? QFont::Bold
                                                                         : QFont::Medium);
             }
-            if (format.isAnchor())
+            if (format.isAnchor()) {
                 format.setForeground(colors.link);
+                format.setFontUnderline(true);
+            }
             charChanges.append({fragment.position(), fragment.length(), format});
         }
     }
@@ -184,4 +180,14 @@ void SafeMarkdown::applyStyles(QTextDocument &document, const Colors &colors) {
         cursor.setCharFormat(c.format);
     }
     styleTables(document.rootFrame(), colors);
+}
+
+} // namespace
+
+QTextDocumentFragment SafeMarkdown::toFragment(const QString &markdown, const Colors &colors) {
+    InertDocument document;
+    parseInto(document, markdown);
+    replaceImagesWithAltText(document);
+    applyStyles(document, colors);
+    return QTextDocumentFragment(&document);
 }

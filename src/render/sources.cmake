@@ -7,6 +7,7 @@ list(APPEND LUMORA_SOURCES
     render/replycontentmodel.h render/replycontentmodel.cpp
     render/streamingreply.h render/streamingreply.cpp
     render/safemarkdown.h render/safemarkdown.cpp
+    render/safemarkdowndocument.h render/safemarkdowndocument.cpp
 )
 list(APPEND LUMORA_QML
     render/ChatArea.qml

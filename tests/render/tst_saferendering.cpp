@@ -1,14 +1,17 @@
 #include "qmlharness.h"
-#include "safemarkdown.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QQuickTextDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
@@ -82,6 +85,16 @@ private:
     int _fd = -1;
     bool _seen = false;
 };
+
+// The document a MarkdownBlock shows for `markdown`.
+const QTextDocument *shownDocument(QmlHarness &harness, const QString &markdown) {
+    QQuickItem *block = harness.load("import Lumora\nMarkdownBlock { availableWidth: 600 }",
+                                     {{u"markdown"_s, markdown}});
+    if (!block)
+        return nullptr;
+    auto *document = block->property("textDocument").value<QQuickTextDocument *>();
+    return document ? document->textDocument() : nullptr;
+}
 
 QString replyNaming(const QString &kind, const CountingServer &server, const QString &file) {
     if (kind == u"image")
@@ -169,19 +182,18 @@ private Q_SLOTS:
     }
 
     void imagesBecomeAltTextAndHtmlStaysText() {
-        const QString html = SafeMarkdown::toHtml(
-            u"![secret data](http://127.0.0.1:1/x) <img src=\"http://127.0.0.1:1/y\"> "
-            "<b>bold?</b> [link](http://example.invalid/)"_s,
-            Qt::blue, Qt::gray);
-        QVERIFY(!html.contains(u"<img"_s));
-        QTextDocument shown;
-        shown.setHtml(html);
-        const QString plain = shown.toPlainText();
+        QmlHarness harness;
+        const QTextDocument *shown =
+            shownDocument(harness, u"![secret data](http://127.0.0.1:1/x) "
+                                   "<img src=\"http://127.0.0.1:1/y\"> <b>bold?</b> "
+                                   "[link](http://example.invalid/)"_s);
+        QVERIFY(shown);
+        const QString plain = shown->toPlainText();
         QVERIFY2(plain.contains(u"secret data"_s), qPrintable(plain));
         QVERIFY2(plain.contains(u"<img src=\"http://127.0.0.1:1/y\">"_s), qPrintable(plain));
         QVERIFY2(plain.contains(u"<b>bold?</b>"_s), qPrintable(plain));
         bool anchor = false;
-        for (QTextBlock b = shown.begin(); b.isValid(); b = b.next())
+        for (QTextBlock b = shown->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it) {
                 QVERIFY(!it.fragment().charFormat().isImageFormat());
                 anchor = anchor || it.fragment().charFormat().isAnchor();
@@ -191,30 +203,66 @@ private Q_SLOTS:
 
     void stylesOfTheText_data() {
         QTest::addColumn<QString>("markdown");
+        QTest::addColumn<int>("headingLevel");
         QTest::addColumn<int>("weight");
         QTest::addColumn<int>("pixelSize");
-        QTest::newRow("paragraph") << u"plain"_s << 500 << 16;
-        QTest::newRow("strong") << u"**strong**"_s << 700 << 16;
-        QTest::newRow("heading 1") << u"# h"_s << 700 << 20;
-        QTest::newRow("heading 2") << u"## h"_s << 600 << 18;
-        QTest::newRow("heading 3") << u"### h"_s << 600 << 16;
+        QTest::newRow("paragraph") << u"plain"_s << 0 << 500 << 16;
+        QTest::newRow("strong") << u"**strong**"_s << 0 << 700 << 16;
+        QTest::newRow("heading 1") << u"# h"_s << 1 << 700 << 20;
+        QTest::newRow("heading 2") << u"## h"_s << 2 << 600 << 18;
+        QTest::newRow("heading 3") << u"### h"_s << 3 << 600 << 16;
+        QTest::newRow("inline code") << u"`code`"_s << 0 << 400 << 15;
     }
 
     void stylesOfTheText() {
         QFETCH(QString, markdown);
+        QFETCH(int, headingLevel);
         QFETCH(int, weight);
         QFETCH(int, pixelSize);
-        QTextDocument shown;
-        shown.setHtml(SafeMarkdown::toHtml(markdown, Qt::blue, Qt::gray));
-        const QTextCharFormat f = shown.begin().begin().fragment().charFormat();
+        QmlHarness harness;
+        const QTextDocument *shown = shownDocument(harness, markdown);
+        QVERIFY(shown);
+        // The first block keeps its own format when it is copied into the shown document.
+        QCOMPARE(shown->begin().blockFormat().headingLevel(), headingLevel);
+        const QTextCharFormat f = shown->begin().begin().fragment().charFormat();
         QCOMPARE(f.fontWeight(), weight);
         QCOMPARE(f.property(QTextFormat::FontPixelSize).toInt(), pixelSize);
     }
 
+    void structureIsKept() {
+        QmlHarness harness;
+        const QTextDocument *shown = shownDocument(
+            harness, u"- one\n- two\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n---\n\nend"_s);
+        QVERIFY(shown);
+        QTextBlock b = shown->begin();
+        QVERIFY(b.textList());
+        QCOMPARE(b.textList()->count(), 2);
+        bool table = false, rule = false;
+        for (; b.isValid(); b = b.next()) {
+            table = table || QTextCursor(b).currentTable();
+            rule =
+                rule || b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        }
+        QVERIFY(table);
+        QVERIFY(rule);
+        QVERIFY(shown->toPlainText().endsWith(u"end"_s));
+    }
+
+    void newTextReplacesTheOld() {
+        QmlHarness harness;
+        const QTextDocument *shown = shownDocument(harness, u"# first"_s);
+        QVERIFY(shown);
+        harness.item->setProperty("markdown", u"second"_s);
+        QCOMPARE(shown->toPlainText(), u"second"_s);
+        QCOMPARE(shown->begin().blockFormat().headingLevel(), 0);
+        QVERIFY(!shown->isUndoAvailable()); // nothing kept of earlier texts
+    }
+
     void softLineBreaksAreSpaces() {
-        QTextDocument shown;
-        shown.setHtml(SafeMarkdown::toHtml(u"one\n   two"_s, Qt::blue, Qt::gray));
-        QCOMPARE(shown.toPlainText(), u"one two"_s);
+        QmlHarness harness;
+        const QTextDocument *shown = shownDocument(harness, u"one\n   two"_s);
+        QVERIFY(shown);
+        QCOMPARE(shown->toPlainText(), u"one two"_s);
     }
 
 private:
