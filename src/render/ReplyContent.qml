@@ -5,7 +5,7 @@ import Lumora
 // A reply's content as a column of pieces, top to bottom: runs of Markdown text and code blocks.
 // Each piece is the delegate itself (no Loader in between), so that nothing asks a run of text
 // for its unwrapped width: it is laid out once, at the column's width.
-Column {
+ReplyColumn {
     id: root
 
     required property ChatScreenState chatState

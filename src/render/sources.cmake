@@ -8,6 +8,7 @@ list(APPEND LUMORA_SOURCES
     render/streamingreply.h render/streamingreply.cpp
     render/safemarkdown.h render/safemarkdown.cpp
     render/safemarkdowndocument.h render/safemarkdowndocument.cpp
+    render/replycolumn.h render/replycolumn.cpp
 )
 list(APPEND LUMORA_QML
     render/ChatArea.qml
