@@ -8,6 +8,7 @@
 #include "loopbackmodelserver.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "stateaccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,6 +175,17 @@ QList<Scene> scenes() {
         state.sendMessage();
         (void)QTest::qWaitFor([&] { return state.isGenerating(); }, 3000);
     };
+    // A reply half way through arriving: finished runs, a code block still open.
+    const auto streamReply = [](ChatScreenState &state, QQuickWindow &) {
+        StateTestAccess::setGenerating(state, true);
+        StateTestAccess::setStreamingText(
+            state, u"Recursion is a function calling itself on a **smaller** problem:\n\n"
+                   "1. a base case that stops\n2. a step towards it\n\n"
+                   "```python\ndef factorial(n: int) -> int:\n    if n <= 1:\n        return 1\n"
+                   "    return n * factorial(n - 1)\n```\n\nThe same in C:\n\n```c\n"
+                   "unsigned long factorial(unsigned n) {\n    return n <= 1 ? 1 : n * fact"_s);
+        state._scrollToBottom();
+    };
     const auto collapse = [](ChatScreenState &state, QQuickWindow &) {
         state.setSidebarCollapsed(true);
     };
@@ -199,6 +211,7 @@ QList<Scene> scenes() {
         {u"narrow-light"_s, false, withConversations, {640, 480}, chips},
         {u"markdown-light"_s, false, markdownConversation(), {1200, 900}, {}},
         {u"markdown-dark"_s, true, markdownConversation(), {1200, 900}, {}},
+        {u"streaming-reply-light"_s, false, withConversations, {1200, 800}, streamReply},
     };
 }
 

@@ -78,8 +78,7 @@ private Q_SLOTS:
         // Pieces of 10, 20, 30 and 40 to begin with: tops 0, 16, 42, 78.
         QTest::newRow("the last grows") << u"set 3 100"_s << QList<qreal>{0, 16, 42, 78};
         QTest::newRow("a middle one grows") << u"set 1 50"_s << QList<qreal>{0, 16, 72, 108};
-        QTest::newRow("the first shrinks to nothing") << u"set 0 0"_s
-                                                      << QList<qreal>{0, 0, 26, 62};
+        QTest::newRow("the first shrinks to nothing") << u"set 0 0"_s << QList<qreal>{0, 0, 26, 62};
         QTest::newRow("one removed") << u"remove 1"_s << QList<qreal>{0, 16, 52};
         QTest::newRow("one inserted") << u"insert 1 5"_s << QList<qreal>{0, 16, 27, 53, 89};
     }
