@@ -258,6 +258,39 @@ private Q_SLOTS:
         QVERIFY(!shown->isUndoAvailable()); // nothing kept of earlier texts
     }
 
+    void theTextIsNotSelectableAndLinksDoNothing_data() {
+        QTest::addColumn<QString>("gesture");
+        for (const char *gesture : {"drag across", "double click", "click the link"})
+            QTest::newRow(gesture) << QString::fromLatin1(gesture);
+    }
+
+    void theTextIsNotSelectableAndLinksDoNothing() {
+        QFETCH(QString, gesture);
+        CountingServer server;
+        QmlHarness harness;
+        QQuickItem *block = harness.load(
+            "import Lumora\nMarkdownBlock { availableWidth: 600 }",
+            {{u"markdown"_s, u"[link](%1) and some words after it"_s.arg(server.url("/"))}});
+        QVERIFY(block);
+        QVERIFY(harness.frame());
+        const QPoint link = block->mapToScene({12, block->height() / 2}).toPoint();
+        const QPoint words = block->mapToScene({150, block->height() / 2}).toPoint();
+        if (gesture == u"drag across") {
+            QTest::mousePress(&harness.window, Qt::LeftButton, {}, link);
+            QTest::mouseMove(&harness.window, (link + words) / 2);
+            QTest::mouseMove(&harness.window, words);
+            QTest::mouseRelease(&harness.window, Qt::LeftButton, {}, words);
+        } else if (gesture == u"double click") {
+            QTest::mouseDClick(&harness.window, Qt::LeftButton, {}, words);
+        } else {
+            QTest::mouseClick(&harness.window, Qt::LeftButton, {}, link);
+        }
+        QTest::qWait(200);
+        QCOMPARE(block->property("selectedText").toString(), QString());
+        QVERIFY(!block->hasActiveFocus()); // the prompt keeps the keyboard
+        QCOMPARE(server.connections, 0);
+    }
+
     void softLineBreaksAreSpaces() {
         QmlHarness harness;
         const QTextDocument *shown = shownDocument(harness, u"one\n   two"_s);
