@@ -31,7 +31,5 @@ TextEdit {
         id: shown
 
         markdown: root.markdown
-        linkColor: PremiumTheme.accent
-        ruleColor: PremiumTheme.border
     }
 }

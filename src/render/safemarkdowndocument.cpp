@@ -1,10 +1,17 @@
 #include "safemarkdowndocument.h"
 
+#include "premiumtheme.h"
 #include "safemarkdown.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+
+SafeMarkdownDocument::SafeMarkdownDocument(QObject *parent)
+    : QObject(parent) {
+    connect(PremiumTheme::instance(), &PremiumTheme::paletteChanged, this,
+            &SafeMarkdownDocument::show);
+}
 
 void SafeMarkdownDocument::setTarget(QQuickTextDocument *target) {
     if (_target == target)
@@ -22,22 +29,6 @@ void SafeMarkdownDocument::setMarkdown(const QString &markdown) {
     Q_EMIT markdownChanged();
 }
 
-void SafeMarkdownDocument::setLinkColor(const QColor &color) {
-    if (_link == color)
-        return;
-    _link = color;
-    show();
-    Q_EMIT linkColorChanged();
-}
-
-void SafeMarkdownDocument::setRuleColor(const QColor &color) {
-    if (_rule == color)
-        return;
-    _rule = color;
-    show();
-    Q_EMIT ruleColorChanged();
-}
-
 void SafeMarkdownDocument::componentComplete() {
     _complete = true;
     show();
@@ -48,7 +39,8 @@ void SafeMarkdownDocument::show() {
         return;
     QTextDocument *shown = _target->textDocument();
     shown->setUndoRedoEnabled(false);
-    const QTextDocumentFragment safe = SafeMarkdown::toFragment(_markdown, {_link, _rule});
+    const QTextDocumentFragment safe = SafeMarkdown::toFragment(
+        _markdown, {PremiumTheme::instance()->accent(), PremiumTheme::instance()->border()});
     QTextCursor cursor(shown);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);

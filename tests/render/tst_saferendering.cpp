@@ -1,3 +1,4 @@
+#include "premiumtheme.h"
 #include "qmlharness.h"
 
 #include <QBuffer>
@@ -289,6 +290,23 @@ private Q_SLOTS:
         QCOMPARE(block->property("selectedText").toString(), QString());
         QVERIFY(!block->hasActiveFocus()); // the prompt keeps the keyboard
         QCOMPARE(server.connections, 0);
+    }
+
+    void aChangeOfThemeRecoloursLinks() {
+        QmlHarness harness;
+        const QTextDocument *shown = shownDocument(harness, u"see [this](http://x.invalid/)"_s);
+        QVERIFY(shown);
+        auto linkColour = [&] {
+            for (auto it = shown->begin().begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor())
+                    return it.fragment().charFormat().foreground().color();
+            return QColor();
+        };
+        PremiumTheme::setPalette(PremiumThemePalette::light);
+        QCOMPARE(linkColour(), QColor::fromRgba(PremiumThemePalette::light.accent));
+        PremiumTheme::setPalette(PremiumThemePalette::dark);
+        QCOMPARE(linkColour(), QColor::fromRgba(PremiumThemePalette::dark.accent));
+        PremiumTheme::setPalette(PremiumThemePalette::light);
     }
 
     void softLineBreaksAreSpaces() {
