@@ -29,8 +29,8 @@ void ReplyColumn::itemChange(ItemChange change, const ItemChangeData &data) {
     case ItemSceneChange:
         disconnect(_frames);
         if (data.window)
-            // Scrolling moves the pieces against the window without changing them: the hidden
-            // ones are chosen again each frame, once the frame's positions are final.
+            // Placing and scrolling move the pieces against the window: the hidden ones are chosen
+            // again each frame, after polishing, once the frame's positions are final.
             _frames = connect(data.window, &QQuickWindow::afterAnimating, this, &ReplyColumn::cull);
         break;
     default:
@@ -100,7 +100,6 @@ void ReplyColumn::updatePolish() {
         any = true;
     }
     setImplicitHeight(y);
-    cull();
 }
 
 void ReplyColumn::cull() {

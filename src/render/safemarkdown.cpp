@@ -106,12 +106,6 @@ void replaceImagesWithAltText(QTextDocument &document) {
 }
 
 void applyStyles(QTextDocument &document, const Colors &colors) {
-    QFont base(u"Inter Tight"_s);
-    base.setPixelSize(16);
-    base.setWeight(QFont::Medium);
-    document.setDefaultFont(base);
-    document.setDocumentMargin(0);
-
     // Collected first and applied after: changing formats while walking them would merge and
     // split the fragments under the walk.
     struct BlockChange {

@@ -29,13 +29,8 @@ void SafeMarkdownDocument::setMarkdown(const QString &markdown) {
     Q_EMIT markdownChanged();
 }
 
-void SafeMarkdownDocument::componentComplete() {
-    _complete = true;
-    show();
-}
-
 void SafeMarkdownDocument::show() {
-    if (!_complete || !_target)
+    if (!_target)
         return;
     QTextDocument *shown = _target->textDocument();
     shown->setUndoRedoEnabled(false);

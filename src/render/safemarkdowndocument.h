@@ -2,18 +2,17 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QQuickTextDocument>
 #include <QtQml/qqmlregistration.h>
 
 // Shows a reply's Markdown in a TextEdit's document, made safe by SafeMarkdown. The text is
 // parsed and styled in a document that loads nothing and is never laid out, then copied into
 // the shown document in one edit, so the shown text is laid out once per change. Links and rules
-// take the theme's colours, and a change of theme shows the text again, once.
-class SafeMarkdownDocument : public QObject, public QQmlParserStatus {
+// take the theme's colours, and a change of theme shows the text again, once. Nothing is shown
+// before `target` is set: set it once the TextEdit is complete (completing lays it out again).
+class SafeMarkdownDocument : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QQuickTextDocument *target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
 
@@ -25,9 +24,6 @@ public:
     QString markdown() const { return _markdown; }
     void setMarkdown(const QString &markdown);
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 Q_SIGNALS:
     void targetChanged();
     void markdownChanged();
@@ -37,5 +33,4 @@ private:
 
     QPointer<QQuickTextDocument> _target;
     QString _markdown;
-    bool _complete = false;
 };
