@@ -1,14 +1,13 @@
 // Scraping titles off a results page: time against page size, for large real-looking pages and
 // for hostile markup that makes a backtracking engine quadratic. Prints figures; asserts nothing.
+#include "referencetitlepatterns.h"
 #include "searchscraper.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
-#include <array>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,14 +25,7 @@ double millis(const std::function<void()> &work) {
 
 // The five patterns run by PCRE2 (JIT), the same matches a backtracking ECMAScript engine finds.
 QStringList backtrackingTitles(const QString &page) {
-    static const std::array<QRegularExpression, 5> patterns{
-        QRegularExpression(u"class=\"result__title\"[^>]*>([^<]+)</a>"_s),
-        QRegularExpression(u"class=\"result__a\"[^>]*>([^<]+)</a>"_s),
-        QRegularExpression(u"class=\"[^\\\"]*title[^\\\"]*\"[^>]*>([^<]+)</a>"_s),
-        QRegularExpression(u"<a[^>]*class=\"[^\\\"]*result[^\\\"]*\"[^>]*>([^<]+)</a>"_s),
-        QRegularExpression(u"<h[1-6][^>]*>([^<]+)</h[1-6]>"_s),
-    };
-    for (const QRegularExpression &pattern : patterns) {
+    for (const QRegularExpression &pattern : referenceTitlePatterns()) {
         QStringList titles;
         auto it = pattern.globalMatch(page);
         for (int seen = 0; seen < 3 && it.hasNext(); ++seen) {

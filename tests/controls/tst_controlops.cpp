@@ -20,9 +20,7 @@ namespace {
 
 QJsonObject savedStore(const StateFixture &f) {
     PreferenceStore::closeAll();
-    QFile file(f.storePath());
-    file.open(QIODevice::ReadOnly);
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return f.savedStore();
 }
 
 // A base URL where nothing listens.

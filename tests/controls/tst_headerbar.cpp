@@ -90,9 +90,7 @@ struct Header {
 
     QJsonObject saved() {
         PreferenceStore::closeAll();
-        QFile file(f.storePath());
-        file.open(QIODevice::ReadOnly);
-        return QJsonDocument::fromJson(file.readAll()).object();
+        return f.savedStore();
     }
 };
 

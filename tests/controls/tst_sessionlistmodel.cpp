@@ -39,16 +39,6 @@ QString activeOf(const SessionListModel &model) {
     return {};
 }
 
-// As written to disk so far; the save was started without waiting.
-QString savedActiveId(const StateFixture &f) {
-    QFile file(f.storePath());
-    file.open(QIODevice::ReadOnly);
-    return QJsonDocument::fromJson(file.readAll())
-        .object()
-        .value(u"active_session_id"_s)
-        .toString();
-}
-
 } // namespace
 
 class SessionListModelTest : public QObject {
@@ -156,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(state.activeSessionId(), first);
         QCOMPARE(idsOf(model), (QStringList{second, first}));
         QCOMPARE(activeOf(model), first);
-        QTRY_COMPARE(savedActiveId(f), first);
+        QTRY_COMPARE(f.savedStore().value(u"active_session_id"_s).toString(), first);
 
         // A question moves it to the top.
         QVERIFY(waitFor(

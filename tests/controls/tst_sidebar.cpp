@@ -74,16 +74,6 @@ Layout layoutShown(QQuickItem *sidebar) {
     return rail == full ? Neither : rail ? Compact : Full;
 }
 
-// As written to disk so far; the save was started without waiting.
-QString savedActiveId(const StateFixture &f) {
-    QFile file(f.storePath());
-    file.open(QIODevice::ReadOnly);
-    return QJsonDocument::fromJson(file.readAll())
-        .object()
-        .value(u"active_session_id"_s)
-        .toString();
-}
-
 } // namespace
 
 class SidebarTest : public QObject {
@@ -155,7 +145,7 @@ private Q_SLOTS:
         clickAt(rowsTopDown(sidebar)[0], {40, 20});
         QCOMPARE(state.activeSessionId(), u"2"_s);
         QCOMPARE(state.messageCount(), 1);
-        QTRY_COMPARE(savedActiveId(f), u"2"_s);
+        QTRY_COMPARE(f.savedStore().value(u"active_session_id"_s).toString(), u"2"_s);
         // Opening does not move the row.
         QCOMPARE(rowsTopDown(sidebar)[0]->property("title").toString(), u"Rome"_s);
 

@@ -35,12 +35,6 @@ QByteArray storeWith(const QByteArray &sessions, const QByteArray &extra = {}) {
     return json + "}";
 }
 
-QJsonObject readStore(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
-
 } // namespace
 
 class PersistenceTest : public QObject {
@@ -149,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(s.isDarkTheme(), dark);
         QCOMPARE(PremiumTheme::instance()->isDark(), dark);
         // The restore itself writes nothing back.
-        QCOMPARE(readStore(f.storePath()), QJsonDocument::fromJson(store).object());
+        QCOMPARE(f.savedStore(), QJsonDocument::fromJson(store).object());
     }
 
     void aSaveWritesEveryKeyAndARestartRestoresThem() {
@@ -161,7 +155,7 @@ private Q_SLOTS:
         s._createNewChat();
         QVERIFY(waitFor(s._persistState()));
 
-        const QJsonObject saved = readStore(f.storePath());
+        const QJsonObject saved = f.savedStore();
         QCOMPARE(saved.value(u"active_session_id"_s).toString(), s.activeSessionId());
         QCOMPARE(saved.value(u"context_window"_s).toInteger(), 12);
         QCOMPARE(saved.value(u"ollama_endpoint"_s).toString(), u"http://127.0.0.1:11434"_s);
@@ -185,8 +179,8 @@ private Q_SLOTS:
         f.writeStore("{\"active_session_id\":\"42\"}");
         // Not started: no conversation is active.
         QVERIFY(waitFor(f.state->_persistState()));
-        QCOMPARE(readStore(f.storePath()).value(u"active_session_id"_s).toString(), u"42"_s);
-        QCOMPARE(readStore(f.storePath()).value(u"chat_sessions"_s).toString(), u"[]"_s);
+        QCOMPARE(f.savedStore().value(u"active_session_id"_s).toString(), u"42"_s);
+        QCOMPARE(f.savedStore().value(u"chat_sessions"_s).toString(), u"[]"_s);
     }
 
     void workingMessagesAreACopyOfTheConversation() {
@@ -214,7 +208,7 @@ private Q_SLOTS:
         QFile keptFile(dir.filePath(kept.first()));
         QVERIFY(keptFile.open(QIODevice::ReadOnly));
         QCOMPARE(keptFile.readAll(), broken);
-        QCOMPARE(readStore(f.storePath()).value(u"chat_sessions"_s).toString().toUtf8(),
+        QCOMPARE(f.savedStore().value(u"chat_sessions"_s).toString().toUtf8(),
                  sessionsToJson(f.state->sessions()));
 
         // Kept once only.

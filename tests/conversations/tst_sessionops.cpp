@@ -44,9 +44,7 @@ bool ask(ChatScreenState &s, const QString &question) {
 }
 
 QString savedSessions(const StateFixture &f) {
-    QFile file(f.storePath());
-    file.open(QIODevice::ReadOnly);
-    return QJsonDocument::fromJson(file.readAll()).object().value(u"chat_sessions"_s).toString();
+    return f.savedStore().value(u"chat_sessions"_s).toString();
 }
 
 } // namespace

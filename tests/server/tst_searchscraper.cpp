@@ -1,12 +1,10 @@
 // Scraping result titles off the search engine's HTML results page.
 #include "loopbacksearchengine.h"
+#include "referencetitlepatterns.h"
 #include "searchscraper.h"
 
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTest>
-
-#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,22 +14,9 @@ QString fixturePage(const QString &name) {
     return QString::fromUtf8(loopback::SearchEngine::fixture(name));
 }
 
-// The five title patterns as an ECMAScript engine reads them. PCRE2 agrees with ECMAScript on
-// these, so its matches are the reference the direct scan must reproduce.
-const std::array<QRegularExpression, 5> &referencePatterns() {
-    static const std::array<QRegularExpression, 5> patterns{
-        QRegularExpression(u"class=\"result__title\"[^>]*>([^<]+)</a>"_s),
-        QRegularExpression(u"class=\"result__a\"[^>]*>([^<]+)</a>"_s),
-        QRegularExpression(u"class=\"[^\\\"]*title[^\\\"]*\"[^>]*>([^<]+)</a>"_s),
-        QRegularExpression(u"<a[^>]*class=\"[^\\\"]*result[^\\\"]*\"[^>]*>([^<]+)</a>"_s),
-        QRegularExpression(u"<h[1-6][^>]*>([^<]+)</h[1-6]>"_s),
-    };
-    return patterns;
-}
-
 QList<TitleMatch> referenceMatches(const QString &page, int pattern, int count) {
     QList<TitleMatch> matches;
-    auto it = referencePatterns()[pattern - 1].globalMatch(page);
+    auto it = referenceTitlePatterns()[pattern - 1].globalMatch(page);
     while (matches.size() < count && it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         matches.append({m.capturedStart(1), m.capturedEnd(1), m.capturedEnd(0)});

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,6 +39,13 @@ void StateFixture::writeStore(const QByteArray &json) const {
     QFile file(storePath());
     if (file.open(QIODevice::WriteOnly))
         file.write(json);
+}
+
+QJsonObject StateFixture::savedStore() const {
+    QFile file(storePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
 }
 
 bool StateFixture::startAndWait() {

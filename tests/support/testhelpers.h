@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,6 +20,8 @@ struct StateFixture {
     QString storePath() const;
     // Writes a store file with the given JSON object text before the state starts.
     void writeStore(const QByteArray &json) const;
+    // The store file as written so far (empty when there is none yet).
+    QJsonObject savedStore() const;
     // Starts the state and waits until start-up has restored and ensured a conversation.
     bool startAndWait();
 
