@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test demo bench screenshots format format-check clean
+.PHONY: deps configure build run test demo bench screenshots package format format-check clean
 
 deps:
 	@bash scripts/install-deps
@@ -40,3 +40,7 @@ bench: build
 # The main states of the screen rendered offscreen to screenshots/*.png.
 screenshots: build
 	@bash scripts/screenshots $(BUILD_DIR)
+
+# The Debian package lumora-chat_<version>_amd64.deb in the build folder.
+package: build
+	@cmake --build $(BUILD_DIR) --target package

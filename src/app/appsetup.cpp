@@ -11,11 +11,16 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+void setApplicationIdentity() {
+    QGuiApplication::setApplicationName(u"Lumora AI Chat"_s);
+    QGuiApplication::setApplicationDisplayName(u"Lumora AI Chat"_s);
+    QGuiApplication::setApplicationVersion(QStringLiteral(LUMORA_VERSION));
+    QGuiApplication::setOrganizationName(u"Lumora"_s);
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMORA_APP_ID));
+}
+
 void setUpApplication(QGuiApplication &app) {
-    app.setApplicationName(u"Lumora AI Chat"_s);
-    app.setApplicationDisplayName(u"Lumora AI Chat"_s);
-    app.setOrganizationName(u"Lumora"_s);
-    app.setDesktopFileName(u"lumora-chat"_s);
+    setApplicationIdentity();
     app.setWindowIcon(QIcon(u":/icons/lumora-chat.svg"_s));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 

@@ -1,4 +1,6 @@
 #include "appsetup.h"
+#include "commandline.h"
+#include "firstframe.h"
 #include "premiumtheme.h"
 
 #include <QGuiApplication>
@@ -7,7 +9,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[]) {
+    setApplicationIdentity();
+    answerInformationOptions(argc, argv);
     QGuiApplication app(argc, argv);
+    applyCommandLine(app);
     PremiumTheme::setPalette(PremiumThemePalette::light);
     setUpApplication(app);
 
@@ -19,5 +24,6 @@ int main(int argc, char *argv[]) {
     engine.load(QUrl(u"qrc:/Lumora/app/Main.qml"_s));
     if (engine.rootObjects().isEmpty())
         return EXIT_FAILURE;
+    reportFirstFrame(engine);
     return app.exec();
 }

@@ -1,5 +1,7 @@
 list(APPEND LUMORA_SOURCES
     app/appsetup.h app/appsetup.cpp
+    app/commandline.h app/commandline.cpp
+    app/firstframe.h app/firstframe.cpp
     app/chatscreenstate.h app/chatscreenstate.cpp
     app/promptcontroller.h app/promptcontroller.cpp
 )

@@ -1,13 +1,13 @@
 #include "preferencestore.h"
 
 #include "backgroundjob.h"
+#include "settingsfolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -119,8 +119,7 @@ PreferenceStore::~PreferenceStore() {
 }
 
 QString PreferenceStore::defaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-           u"/preferences.json"_s;
+    return settingsFolder() + u"/preferences.json"_s;
 }
 
 namespace {

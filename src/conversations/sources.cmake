@@ -3,6 +3,7 @@ list(APPEND LUMORA_SOURCES
     conversations/chatrecords.h conversations/chatrecords.cpp
     conversations/chatjson.h conversations/chatjson.cpp
     conversations/backgroundjob.h
+    conversations/settingsfolder.h conversations/settingsfolder.cpp
     conversations/preferencestore.h conversations/preferencestore.cpp
     conversations/persistence.cpp
     conversations/sessionops.cpp

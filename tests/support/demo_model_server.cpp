@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -28,14 +27,11 @@ void say(const QString &text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-// A preference store for the app in `configHome` that names the demo server as its base URL.
-bool writeAppPreferences(const QString &configHome, const QString &baseUrl) {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
-    QCoreApplication::setOrganizationName(u"Lumora"_s);
-    QCoreApplication::setApplicationName(u"Lumora AI Chat"_s);
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QFile file(dir + u"/preferences.json"_s);
-    if (!QDir().mkpath(dir) || !file.open(QIODevice::WriteOnly))
+// A preference store in the app's settings folder `configDir` that names the demo server as its
+// base URL.
+bool writeAppPreferences(const QString &configDir, const QString &baseUrl) {
+    QFile file(QDir(configDir).filePath(u"preferences.json"_s));
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write("{\"ollama_endpoint\":" + loopback::ModelServer::jsonString(baseUrl) + '}');
     return true;
@@ -81,8 +77,8 @@ int main(int argc, char *argv[]) {
 
     // The app keeps its conversations apart from the user's own, in a store that names the
     // demo server as its base URL.
-    QTemporaryDir configHome;
-    if (!configHome.isValid() || !writeAppPreferences(configHome.path(), server.baseUrl())) {
+    QTemporaryDir configDir;
+    if (!configDir.isValid() || !writeAppPreferences(configDir.path(), server.baseUrl())) {
         say(u"Could not prepare the app's preferences for the demo."_s);
         return 1;
     }
@@ -92,9 +88,6 @@ int main(int argc, char *argv[]) {
 
     QProcess chat;
     chat.setProcessChannelMode(QProcess::ForwardedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"XDG_CONFIG_HOME"_s, configHome.path());
-    chat.setProcessEnvironment(environment);
     QObject::connect(&chat, &QProcess::finished, &app,
                      [&](int code) { QCoreApplication::exit(code); });
     QObject::connect(&chat, &QProcess::errorOccurred, &app, [&](QProcess::ProcessError error) {
@@ -107,7 +100,7 @@ int main(int argc, char *argv[]) {
     // The app goes when the server goes, however the server is stopped.
     chat.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
 #endif
-    chat.start(options.value(appOption), {});
+    chat.start(options.value(appOption), {u"--config-dir"_s, configDir.path()});
     const int code = app.exec();
     say(u"The app has closed; the demo model server stops."_s);
     return code;
