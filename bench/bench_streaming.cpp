@@ -6,6 +6,7 @@
 #include "appsetup.h"
 #include "chatscreenstate.h"
 #include "loopbackmodelserver.h"
+#include "settingsfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -149,7 +149,7 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    setSettingsFolder(configHome.path());
     QGuiApplication app(argc, argv);
     setUpApplication(app);
 
@@ -194,7 +194,7 @@ int main(int argc, char *argv[]) {
     const Figures alone = measure(bare, server);
 
     // The screen, whose state reads the store in the app's own place.
-    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString configDir = settingsFolder();
     QDir().mkpath(configDir);
     QFile appStore(configDir + u"/preferences.json"_s);
     if (!appStore.open(QIODevice::WriteOnly) || appStore.write(store) != store.size())

@@ -2,6 +2,7 @@
 
 #include "appsetup.h"
 #include "chatscreenstate.h"
+#include "settingsfolder.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -38,7 +39,7 @@ struct BenchScreen {
 
 // Set before the application exists: offscreen, software drawing, preferences in `config`.
 inline void prepareEnvironment(const QTemporaryDir &config, const char *updateIdleMs) {
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    setSettingsFolder(config.path());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))

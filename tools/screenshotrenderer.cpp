@@ -8,6 +8,7 @@
 #include "loopbackmodelserver.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "settingsfolder.h"
 #include "stateaccess.h"
 
 #include <QDir>
@@ -99,7 +100,7 @@ QString deadEndpoint() {
 
 bool render(const Scene &scene, loopback::ModelServer &server, const QString &outDir) {
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    setSettingsFolder(config.path());
     const QString storePath = PreferenceStore::defaultPath();
     QDir().mkpath(QFileInfo(storePath).absolutePath());
     QJsonObject store{{u"is_dark_theme"_s, scene.dark}, {u"ollama_endpoint"_s, server.baseUrl()}};

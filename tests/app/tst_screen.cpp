@@ -2,6 +2,7 @@
 #include "chatscreenstate.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "settingsfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +18,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The app's store path for XDG_CONFIG_HOME=dir.
+// The app's store path when `dir` is its settings folder.
 QString storeIn(const QTemporaryDir &dir) {
-    return dir.path() + u"/Lumora/Lumora AI Chat/preferences.json"_s;
+    return dir.filePath(u"preferences.json"_s);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes) {
@@ -50,7 +51,7 @@ private Q_SLOTS:
 
     void theShellAndItsOneScreen() {
         QTemporaryDir dir;
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        setSettingsFolder(dir.path());
         writeFile(storeIn(dir), "{\"is_dark_theme\":true}");
 
         QQmlApplicationEngine engine;
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(box(header).bottom() <= box(list).top() + 0.5);
         QVERIFY(box(list).bottom() <= box(input).top() + 0.5);
         QVERIFY(box(list).height() > box(header).height());
-        qunsetenv("XDG_CONFIG_HOME");
+        setSettingsFolder({});
     }
 
     void shutdownDetachesThePromptListener() {

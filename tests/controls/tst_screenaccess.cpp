@@ -3,6 +3,7 @@
 #include "controlharness.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "settingsfolder.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -72,7 +73,7 @@ private Q_SLOTS:
     void everyControlIsNamedAndReachedByTab() {
         QFETCH(QString, setting);
         QTemporaryDir dir;
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        setSettingsFolder(dir.path());
         QQmlApplicationEngine engine;
         engine.addImportPath(u"qrc:/"_s);
         engine.load(QUrl(u"qrc:/Lumora/app/Main.qml"_s));
@@ -118,7 +119,7 @@ private Q_SLOTS:
         }
         for (QQuickItem *control : controls)
             QVERIFY2(reached.contains(control), qPrintable(describe(control)));
-        qunsetenv("XDG_CONFIG_HOME");
+        setSettingsFolder({});
     }
 };
 
