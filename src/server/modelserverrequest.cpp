@@ -1,0 +1,35 @@
+#include "modelserverrequest.h"
+
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int kMostRedirects = 5;
+}
+
+QUrl modelServerUrl(const QString &baseUrl, QStringView apiPath) {
+    QStringView base(baseUrl);
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    while (apiPath.startsWith(u'/'))
+        apiPath = apiPath.mid(1);
+    return QUrl(base.toString() + u'/' + apiPath.toString());
+}
+
+QNetworkRequest modelServerRequest(const QString &baseUrl, QStringView apiPath,
+                                   const QString &apiKey) {
+    QNetworkRequest request(modelServerUrl(baseUrl, apiPath));
+    request.setHeader(QNetworkRequest::UserAgentHeader, appUserAgent());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMostRedirects);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, true);
+    if (!apiKey.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+    return request;
+}
+
+QByteArray appUserAgent() {
+    return QByteArrayLiteral("LumoraChat/" LUMORA_VERSION);
+}
