@@ -12,13 +12,22 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
 const char kPrivateBusMark[] = "LUMORA_TEST_PRIVATE_BUS";
+
+bool secretServiceIsUp() {
+    QProcess ask;
+    ask.start(u"dbus-send"_s, {u"--session"_s, u"--print-reply"_s, u"--dest=org.freedesktop.DBus"_s,
+                               u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus.NameHasOwner"_s,
+                               u"string:org.freedesktop.secrets"_s});
+    return ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("boolean true");
 }
+
+} // namespace
 
 class ApiKeyStoreTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _home;
     QProcess _keyring;
 
     // What the Secret Service holds under the store's entry, read by another client.
@@ -35,18 +44,15 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(qEnvironmentVariableIsSet(kPrivateBusMark));
         ApiKeyStore::serviceName() = u"Lumora AI Chat test"_s;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_s, _home.path());
-        env.insert(u"XDG_DATA_HOME"_s, _home.path() + u"/data"_s);
-        env.insert(u"XDG_RUNTIME_DIR"_s, _home.path());
-        _keyring.setProcessEnvironment(env);
         // Unlocked with a password on its input, which creates the default keyring.
         _keyring.start(u"gnome-keyring-daemon"_s,
                        {u"--foreground"_s, u"--unlock"_s, u"--components=secrets"_s});
         QVERIFY2(_keyring.waitForStarted(), "gnome-keyring-daemon is not installed");
         _keyring.write("test-password");
         _keyring.closeWriteChannel();
-        // Ready once a key can be kept.
+        // Nothing asks for the service before this one owns its name: the bus would start
+        // another, locked one.
+        QVERIFY(QTest::qWaitFor([] { return secretServiceIsUp(); }, 15000));
         ApiKeyStore probe;
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -106,13 +112,20 @@ private Q_SLOTS:
     }
 };
 
-// Runs itself again inside a private D-Bus session, which ends with it.
+// Runs itself again inside a private D-Bus session, which ends with it, and a home of its own:
+// nothing the keyring writes lands in the user's.
 int main(int argc, char *argv[]) {
     if (!qEnvironmentVariableIsSet(kPrivateBusMark)) {
         QCoreApplication app(argc, argv);
+        QTemporaryDir home;
         QProcess inner;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kPrivateBusMark), u"1"_s);
+        env.insert(u"HOME"_s, home.path());
+        env.insert(u"XDG_DATA_HOME"_s, home.path() + u"/data"_s);
+        env.insert(u"XDG_CONFIG_HOME"_s, home.path() + u"/config"_s);
+        env.insert(u"XDG_CACHE_HOME"_s, home.path() + u"/cache"_s);
+        env.insert(u"XDG_RUNTIME_DIR"_s, home.path());
         inner.setProcessEnvironment(env);
         inner.setProcessChannelMode(QProcess::ForwardedChannels);
         QStringList arguments{u"--"_s};
