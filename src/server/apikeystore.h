@@ -19,7 +19,8 @@ class ApiKeyStore : public QObject {
     Q_PROPERTY(bool runOnly READ runOnly NOTIFY changed)
 
 public:
-    explicit ApiKeyStore(QObject *parent = nullptr);
+    // Not default-constructible, so that QML takes the application's instance from create().
+    explicit ApiKeyStore(QObject *parent);
 
     // The application's key, which every request to the model server carries.
     static ApiKeyStore *instance();

@@ -243,9 +243,10 @@ private Q_SLOTS:
         QCOMPARE(field->property("echoMode").toInt(), 0); // TextInput.Normal
         clickItem(field);
         typeKeys(t.h.window(), u"sk-sheet"_s);
+        QCOMPARE(field->property("text").toString(), u"sk-sheet"_s);
         clickItem(findButton(t.content(), u"Save settings"_s));
         QCOMPARE(ApiKeyStore::instance()->key(), u"sk-sheet"_s);
-        QTRY_VERIFY(!t.sheetOpen());
+        QTRY_VERIFY(t.sheetGone());
         QVERIFY(!QJsonDocument(t.saved()).toJson().contains("sk-sheet"));
 
         // No keychain service runs here.

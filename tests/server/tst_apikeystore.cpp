@@ -53,7 +53,7 @@ private Q_SLOTS:
         // Nothing asks for the service before this one owns its name: the bus would start
         // another, locked one.
         QVERIFY(QTest::qWaitFor([] { return secretServiceIsUp(); }, 15000));
-        ApiKeyStore probe;
+        ApiKeyStore probe(nullptr);
         QVERIFY(QTest::qWaitFor(
             [&] {
                 waitFor(probe.store(u"probe"_s));
@@ -71,7 +71,7 @@ private Q_SLOTS:
 
     void roundTrip() {
         {
-            ApiKeyStore first;
+            ApiKeyStore first(nullptr);
             QVERIFY(waitFor(first.load()));
             QCOMPARE(first.key(), QString());
             QSignalSpy changed(&first, &ApiKeyStore::changed);
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(lookedUp(), u"sk-round-trip"_s);
 
         // A later run finds it.
-        ApiKeyStore later;
+        ApiKeyStore later(nullptr);
         QVERIFY(waitFor(later.load()));
         QCOMPARE(later.key(), u"sk-round-trip"_s);
         QVERIFY(!later.runOnly());
@@ -93,16 +93,16 @@ private Q_SLOTS:
         QCOMPARE(lookedUp(), u"sk-second"_s);
         QVERIFY(waitFor(later.store(QString())));
         QCOMPARE(lookedUp(), QString());
-        ApiKeyStore empty;
+        ApiKeyStore empty(nullptr);
         QVERIFY(waitFor(empty.load()));
         QCOMPARE(empty.key(), QString());
     }
 
     // A key given while the first read is under way is not replaced by what that read finds.
     void givenKeyWinsOverALateRead() {
-        ApiKeyStore writer;
+        ApiKeyStore writer(nullptr);
         QVERIFY(waitFor(writer.store(u"old"_s)));
-        ApiKeyStore store;
+        ApiKeyStore store(nullptr);
         auto reading = store.load();
         auto giving = store.store(u"new"_s);
         QVERIFY(waitFor(std::move(reading)));
