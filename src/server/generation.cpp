@@ -225,16 +225,23 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
             request->stopWith(kConnectionError + kLineTooLong);
         return result == NdjsonLineReader::Result::Ok;
     };
-    while (!request->stopText) {
-        if (reply->bytesAvailable() > 0 && !readable(lines.feed(reply->readAll(), takeLine)))
-            break;
-        if (request->stopText || reply->isFinished())
-            break;
-        ReplyWait more(reply.get(), ReplyWait::Data);
-        co_await more.reached();
-        if (!self || request->abandoned)
-            co_return;
-    }
+    // Each arrival is read where it is announced: a wait per piece would cost more than the
+    // piece. The reader's connection ends with this scope.
+    const auto drain = [&] {
+        if (request->stopText || request->abandoned || !reply.get())
+            return;
+        const QByteArray bytes = reply->readAll();
+        if (!bytes.isEmpty())
+            readable(lines.feed(bytes, takeLine));
+    };
+    QObject reader;
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &reader, drain);
+    drain();
+    ReplyWait done(reply.get(), ReplyWait::Finished);
+    co_await done.reached();
+    if (!self || request->abandoned)
+        co_return;
+    drain();
     if (!request->stopText && reply->error() != QNetworkReply::NoError)
         setRequestError(*request, kConnectionError + reply->errorString());
     else if (!request->stopText)

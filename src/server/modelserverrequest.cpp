@@ -24,7 +24,10 @@ QNetworkRequest modelServerRequest(const QString &baseUrl, QStringView apiPath,
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMostRedirects);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, true);
+    // HTTP/2 where a TLS server offers it; in the clear there is no offer to take, only an
+    // upgrade that servers of this kind never answer.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute,
+                         request.url().scheme() == u"https"_s);
     if (!apiKey.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
     return request;
