@@ -22,6 +22,20 @@ const QString kConnectionError = u"Connection error: "_s;
 const QString kFailed = u"Failed to connect to Ollama"_s;
 const QString kNotUtf8 = u"the answer is not valid UTF-8 text"_s;
 const QString kLineTooLong = u"a line of the answer is longer than 16 MB"_s;
+const QString kAnswerTooLong = u"the answer is longer than 16 MB"_s;
+// One answer's text, in UTF-8 bytes: a model in a loop, or a proxy replaying a stream, must not
+// take all memory.
+constexpr qint64 kLongestAnswer = 16 * 1024 * 1024;
+
+qint64 utf8Length(QStringView text) {
+    qint64 bytes = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // A surrogate pair is four bytes, two for each half.
+        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
+    }
+    return bytes;
+}
 
 QString headTimeoutDescription(std::chrono::milliseconds limit) {
     const QString span = limit.count() % 1000 == 0 ? u"%1 seconds"_s.arg(limit.count() / 1000)
@@ -214,7 +228,12 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
         const StreamLine content = readStreamLine(line);
         if (content.error)
             request->stopWith(kConnectionError + *content.error);
-        else if (!content.response.isEmpty())
+        else if (content.response.isEmpty())
+            return;
+        request->answerBytes += utf8Length(content.response);
+        if (request->answerBytes > kLongestAnswer)
+            request->stopWith(kConnectionError + kAnswerTooLong);
+        else
             appendRequestText(*request, content.response);
     };
     // A body that cannot be read further ends the request, keeping the text so far.

@@ -26,6 +26,8 @@ struct GenerationRequest {
     // Set when the request was stopped before its answer ended: the reply's error text. The
     // answer received so far stays.
     std::optional<QString> stopText;
+    // The answer's text so far, in UTF-8 bytes.
+    qint64 answerBytes = 0;
 
     // Ends the request at once as failed with `error`, closing its connection; the text
     // received so far is kept and comes before the error. The first stop counts.

@@ -148,6 +148,30 @@ private Q_SLOTS:
         QCOMPARE(chat.contents().last(), u"Hello from the loopback server."_s);
     }
 
+    // An answer that never ends is cut at 16 MiB of text: the connection is closed and what
+    // came stays, followed by the reason.
+    void answerCap() {
+        ChatAgainstServer chat;
+        QVERIFY(chat.open());
+        const QString mib(1024 * 1024, u'x');
+        const QString accent(512 * 1024, u'é'); // two bytes each
+        Answer endless = stream({});
+        for (int i = 0; i < 15; ++i)
+            endless.pieces.append(line(mib));
+        endless.pieces.append(line(accent));
+        for (int i = 0; i < 40; ++i)
+            endless.pieces.append(line(u"y"_s));
+        endless.pace = std::chrono::milliseconds(5);
+        chat.server.enqueue("/api/generate", endless);
+        QVERIFY(chat.ask(u"q"_s));
+        const QStringList added = chat.contents().mid(1);
+        QCOMPARE(added.size(), 2);
+        QCOMPARE(added.first().size(), 15 * mib.size() + accent.size());
+        QVERIFY(added.first().endsWith(u'é'));
+        QCOMPARE(added.last(), u"Connection error: the answer is longer than 16 MB"_s);
+        QTRY_VERIFY(chat.server.requests().first().clientHungUp);
+    }
+
     // A list the app cannot use falls back like an unreadable one.
     void modelList_data() {
         QTest::addColumn<Answer>("answer");
