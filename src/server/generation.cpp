@@ -216,6 +216,10 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
         const std::optional<QString> reason = co_await readServerReason(reply.get());
         if (!self || request->abandoned)
             co_return;
+        if (request->stopText) {
+            setRequestError(*request, *request->stopText);
+            co_return;
+        }
         setRequestError(*request, reason ? kFailed + u": "_s + *reason : kFailed);
         co_return;
     }
