@@ -10,11 +10,11 @@ std::optional<QString> serverErrorText(QByteArrayView body) {
     doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), static_cast<size_t>(body.size()));
     if (doc.HasParseError() || !doc.IsObject())
         return std::nullopt;
-    const auto error = doc.FindMember("error");
-    if (error == doc.MemberEnd() || !error->value.IsString())
+    if (!doc.HasMember("error") || !doc["error"].IsString())
         return std::nullopt;
-    return shortenedReason(QString::fromUtf8(
-        error->value.GetString(), static_cast<qsizetype>(error->value.GetStringLength())));
+    const rapidjson::Value &error = doc["error"];
+    return shortenedReason(
+        QString::fromUtf8(error.GetString(), static_cast<qsizetype>(error.GetStringLength())));
 }
 
 QString shortenedReason(const QString &text) {
