@@ -209,7 +209,9 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
     const QNetworkReply::NetworkError error = reply->error();
     if (!status.isValid() || error == QNetworkReply::TooManyRedirectsError ||
         error == QNetworkReply::InsecureRedirectError) {
-        setRequestError(*request, kConnectionError + reply->errorString());
+        setRequestError(*request,
+                        kConnectionError + withoutSecrets(reply->errorString(), _endpoint,
+                                                          ApiKeyStore::instance()->key()));
         co_return;
     }
     if (status.toInt() != 200) {
@@ -266,7 +268,9 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
         co_return;
     drain();
     if (!request->stopText && reply->error() != QNetworkReply::NoError)
-        setRequestError(*request, kConnectionError + reply->errorString());
+        setRequestError(*request,
+                        kConnectionError + withoutSecrets(reply->errorString(), _endpoint,
+                                                          ApiKeyStore::instance()->key()));
     else if (!request->stopText)
         readable(lines.finish(takeLine));
     if (request->stopText)

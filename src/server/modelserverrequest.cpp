@@ -33,6 +33,16 @@ QNetworkRequest modelServerRequest(const QString &baseUrl, QStringView apiPath,
     return request;
 }
 
+QString withoutSecrets(QString text, const QString &baseUrl, const QString &apiKey) {
+    const QUrl url(baseUrl);
+    for (const QString &secret :
+         {url.password(QUrl::FullyDecoded), url.password(QUrl::FullyEncoded), apiKey}) {
+        if (!secret.isEmpty())
+            text.replace(secret, u"***"_s);
+    }
+    return text;
+}
+
 QByteArray appUserAgent() {
     return QByteArrayLiteral("LumoraChat/" LUMORA_VERSION);
 }

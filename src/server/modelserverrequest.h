@@ -15,5 +15,9 @@ QUrl modelServerUrl(const QString &baseUrl, QStringView apiPath);
 QNetworkRequest modelServerRequest(const QString &baseUrl, QStringView apiPath,
                                    const QString &apiKey);
 
+// A failure's text from the network layer as it may be shown and saved: the base URL's password
+// and the API key never appear in it.
+QString withoutSecrets(QString text, const QString &baseUrl, const QString &apiKey);
+
 // "LumoraChat/<version>".
 QByteArray appUserAgent();

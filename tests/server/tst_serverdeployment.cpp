@@ -228,6 +228,23 @@ private Q_SLOTS:
         }
     }
 
+    // A failure's text may be shown and saved: the password and the key are masked in it.
+    void secretsNeverInErrorTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("password") << u"Error transferring http://u:p%40ss@h/api - refused"_s
+                                  << u"Error transferring http://u:***@h/api - refused"_s;
+        QTest::newRow("decoded password") << u"bad p@ss"_s << u"bad ***"_s;
+        QTest::newRow("key") << u"header Bearer sk-9 refused"_s << u"header Bearer *** refused"_s;
+        QTest::newRow("nothing secret") << u"Connection refused"_s << u"Connection refused"_s;
+    }
+
+    void secretsNeverInErrorTexts() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(withoutSecrets(text, u"http://u:p%40ss@h:11434"_s, u"sk-9"_s), shown);
+    }
+
     // Every request names the app; the path follows the base URL after exactly one "/".
     void requestOnTheWire_data() {
         QTest::addColumn<QString>("suffix");
