@@ -1,8 +1,8 @@
 // How fast a streamed answer reaches the screen. The loopback model server, in a child process,
 // streams 20,000 pieces as fast as it can to the real state, once with the state alone and once
 // with the screen loaded offscreen; curl reads the same stream to /dev/null in the same run.
-// Targets: from the request's arrival at the server to the whole answer on screen within 1.5
-// times curl's whole read; client CPU at most 1 s for the 20,000 pieces.
+// Targets: from the request's arrival at the server to the whole answer on screen within 2 times
+// curl's whole read; client CPU at most 0.2 s for the 20,000 pieces.
 #include "appsetup.h"
 #include "chatscreenstate.h"
 #include "loopbackmodelserver.h"
@@ -133,10 +133,10 @@ Figures measure(ChatScreenState &state, QProcess &server) {
 void print(const char *name, const Figures &f, double curl) {
     std::printf("  %s\n", name);
     std::printf("    pieces per second                  %9.0f\n", kPieces / f.arrivalToShown);
-    std::printf("    request at server to answer shown  %9.3f s  (%.2f x curl; target <= 1.5)\n",
+    std::printf("    request at server to answer shown  %9.3f s  (%.2f x curl; target <= 2)\n",
                 f.arrivalToShown, f.arrivalToShown / curl);
     std::printf("    send to finished and saved         %9.3f s\n", f.sendToFinished);
-    std::printf("    client CPU, send to finished       %9.3f s  (target <= 1)\n", f.cpu);
+    std::printf("    client CPU, send to finished       %9.3f s  (target <= 0.2)\n", f.cpu);
     std::printf("    streaming text announced           %9d times\n", f.announced);
 }
 

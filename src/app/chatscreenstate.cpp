@@ -1,5 +1,6 @@
 #include "chatscreenstate.h"
 
+#include "apikeystore.h"
 #include "messagelistmodel.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
@@ -37,6 +38,10 @@ void ChatScreenState::start() {
     PremiumTheme::setPalette(PremiumThemePalette::light);
     restoreThenEnsureSession();
     _loadAvailableModels();
+    // A kept API key arrives after the first model list went out: the list is asked again.
+    connect(ApiKeyStore::instance(), &ApiKeyStore::keyLoaded, this,
+            [this] { _loadAvailableModels(); });
+    ApiKeyStore::instance()->load();
     // Keyboard focus goes to the input bar's key listener, which the screen does when shown.
     connect(_promptController, &PromptController::textChanged, this,
             &ChatScreenState::_onPromptChanged);

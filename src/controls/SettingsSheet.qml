@@ -30,9 +30,14 @@ Popup {
         root.pendingDark = root.chatState._isDarkTheme
         root.pendingWindow = root.chatState._contextWindow
         urlField.text = root.chatState._endpoint
+        keyField.text = ApiKeyStore.key
+        showKey.checked = false
         root.awaitedSave = -1
     }
-    onClosed: urlField.text = ""
+    onClosed: {
+        urlField.text = ""
+        keyField.text = ""
+    }
 
     enter: Transition {
         NumberAnimation {
@@ -288,6 +293,7 @@ Popup {
         TextField {
             id: urlField
 
+            objectName: "urlField"
             Layout.fillWidth: true
             placeholderText: root.chatState.defaultEndpoint
             placeholderTextColor: PremiumTheme.textSecondary
@@ -310,6 +316,65 @@ Popup {
             }
         }
 
+        Text {
+            Layout.topMargin: 8
+            text: "API key (optional)"
+            color: PremiumTheme.textPrimary
+            font.pixelSize: 14
+            font.weight: Font.Bold
+        }
+
+        // Masked unless the eye is on; sent to the model server only.
+        TextField {
+            id: keyField
+
+            objectName: "apiKeyField"
+            Layout.fillWidth: true
+            echoMode: showKey.checked ? TextInput.Normal : TextInput.Password
+            placeholderText: "For a server behind an authenticating proxy"
+            placeholderTextColor: PremiumTheme.textSecondary
+            color: PremiumTheme.textPrimary
+            selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
+            selectedTextColor: PremiumTheme.textPrimary
+            font.pixelSize: 14
+            leftPadding: 14
+            rightPadding: showKey.width + 10
+            selectByMouse: true
+            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+            Accessible.name: "API key (optional)"
+
+            background: Rectangle {
+                implicitHeight: 46
+                radius: 12
+                color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
+                border.width: keyField.activeFocus ? 2 : 1
+                border.color: keyField.activeFocus ? PremiumTheme.accent : PremiumTheme.border
+            }
+
+            IconTextButton {
+                id: showKey
+
+                objectName: "showApiKey"
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                checkable: true
+                iconName: showKey.checked ? "visibility_off" : "visibility"
+                accessibleName: showKey.checked ? "Hide API key" : "Show API key"
+                tip: showKey.accessibleName
+            }
+        }
+
+        Text {
+            objectName: "apiKeyRunOnly"
+            Layout.fillWidth: true
+            visible: ApiKeyStore.runOnly
+            text: "No keychain service found: the API key is kept for this run only."
+            color: PremiumTheme.textSecondary
+            font.pixelSize: 12
+            elide: Text.ElideRight
+        }
+
         AbstractButton {
             id: saveButton
 
@@ -318,9 +383,12 @@ Popup {
             text: "Save settings"
             focusPolicy: Qt.StrongFocus
             Accessible.name: text
-            onClicked: root.awaitedSave = root.chatState.saveSettings(urlField.text,
-                                                                      root.pendingWindow,
-                                                                      root.pendingDark)
+            onClicked: {
+                if (keyField.text.trim() !== ApiKeyStore.key)
+                    ApiKeyStore.setKey(keyField.text)
+                root.awaitedSave = root.chatState.saveSettings(urlField.text, root.pendingWindow,
+                                                               root.pendingDark)
+            }
 
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor

@@ -1,10 +1,17 @@
 // Sending a question and streaming the reply.
+#include "apikeystore.h"
 #include "chatscreenstate.h"
+#include "errorbody.h"
 #include "generationrequests.h"
-#include "httpexchange.h"
+#include "httpoutcome.h"
+#include "modelserverrequest.h"
 #include "ndjsonstream.h"
+#include "ownedreply.h"
 #include "prompt.h"
+#include "replywait.h"
 #include "serverseam.h"
+
+#include <QNetworkAccessManager>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -12,12 +19,47 @@ namespace {
 
 const QString kSearching = u"🌐 Searching the web..."_s;
 const QString kConnectionError = u"Connection error: "_s;
+const QString kFailed = u"Failed to connect to Ollama"_s;
 const QString kNotUtf8 = u"the answer is not valid UTF-8 text"_s;
+const QString kLineTooLong = u"a line of the answer is longer than 16 MB"_s;
+const QString kAnswerTooLong = u"the answer is longer than 16 MB"_s;
+// One answer's text, in UTF-8 bytes: a model in a loop, or a proxy replaying a stream, must not
+// take all memory.
+constexpr qint64 kLongestAnswer = 16 * 1024 * 1024;
+
+qint64 utf8Length(QStringView text) {
+    qint64 bytes = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // A surrogate pair is four bytes, two for each half.
+        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
+    }
+    return bytes;
+}
 
 QString headTimeoutDescription(std::chrono::milliseconds limit) {
     const QString span = limit.count() % 1000 == 0 ? u"%1 seconds"_s.arg(limit.count() / 1000)
                                                    : u"%1 ms"_s.arg(limit.count());
     return u"the model server sent no answer within %1"_s.arg(span);
+}
+
+// The server's reason for a failed answer, from a body of at most 64 KiB read within a short
+// limit of its own.
+QCoro::Task<std::optional<QString>> readServerReason(QNetworkReply *reply) {
+    QPointer<QNetworkReply> watched(reply);
+    // A longer body is no short reason; there is no need to read it.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+        if (reply->bytesAvailable() > kErrorBodyBytes)
+            reply->abort();
+    });
+    ReplyWait done(reply, ReplyWait::Finished, ServerSeam::instance().errorBodyLimit());
+    co_await done.reached();
+    if (!watched || !watched->isFinished() || isTransportFailure(*watched))
+        co_return std::nullopt;
+    const QByteArray body = watched->read(kErrorBodyBytes + 1);
+    if (body.size() > kErrorBodyBytes)
+        co_return std::nullopt;
+    co_return serverErrorText(body);
 }
 
 } // namespace
@@ -138,58 +180,101 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
         prompt = webSearchPrompt(found, window, history, question);
     }
 
-    // A connection of its own, closed when the request ends however it ends.
-    HttpExchange exchange;
-    request->exchange = &exchange;
-    exchange.start(_endpoint + u"/api/generate"_s, "POST",
-                   {{"Content-Type", "application/json; charset=utf-8"}},
-                   generateRequestBody(_selectedModel.value_or(QString()), prompt));
+    // A reply of its own, dropped when the request ends however it ends.
+    QNetworkRequest wire =
+        modelServerRequest(_endpoint, u"api/generate", ApiKeyStore::instance()->key());
+    wire.setHeader(QNetworkRequest::ContentTypeHeader,
+                   QByteArray("application/json; charset=utf-8"));
+    const OwnedReply reply(ServerSeam::instance().network()->post(
+        wire, generateRequestBody(_selectedModel.value_or(QString()), prompt)));
+    request->reply = reply.get();
 
     // Only the head has a time limit; the body may stream for as long as the model writes.
     const std::chrono::milliseconds headLimit = ServerSeam::instance().generationHeadLimit();
-    ExchangeWait head(&exchange, ExchangeWait::Head, headLimit);
+    ReplyWait head(reply.get(), ReplyWait::Head, headLimit);
     const bool headInTime = co_await head.reached();
     if (!self || request->abandoned)
         co_return;
+    if (request->stopText) {
+        setRequestError(*request, *request->stopText);
+        co_return;
+    }
     if (!headInTime) {
-        exchange.close();
+        reply->abort();
         setRequestError(*request, kConnectionError + headTimeoutDescription(headLimit));
         co_return;
     }
-    if (!exchange.hasHead()) {
-        setRequestError(*request, kConnectionError + exchange.failure());
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A reply whose body broke off may have ended by now; what it brought is still read below.
+    const QNetworkReply::NetworkError error = reply->error();
+    if (!status.isValid() || error == QNetworkReply::TooManyRedirectsError ||
+        error == QNetworkReply::InsecureRedirectError) {
+        setRequestError(*request,
+                        kConnectionError + withoutSecrets(reply->errorString(), _endpoint,
+                                                          ApiKeyStore::instance()->key()));
         co_return;
     }
-    if (exchange.status() != 200) {
-        setRequestError(*request, u"Failed to connect to Ollama"_s);
+    if (status.toInt() != 200) {
+        const std::optional<QString> reason = co_await readServerReason(reply.get());
+        if (!self || request->abandoned)
+            co_return;
+        if (request->stopText) {
+            setRequestError(*request, *request->stopText);
+            co_return;
+        }
+        setRequestError(*request, reason ? kFailed + u": "_s + *reason : kFailed);
         co_return;
     }
 
     setRequestText(*request, QString());
     NdjsonLineReader lines;
     const NdjsonLineReader::LineSink takeLine = [this, request](QStringView line) {
-        if (line.isEmpty())
+        if (line.isEmpty() || request->stopText)
             return;
-        const QString piece = responsePiece(line);
-        if (!piece.isEmpty())
-            appendRequestText(*request, piece);
+        const StreamLine content = readStreamLine(line);
+        if (content.error)
+            request->stopWith(kConnectionError + *content.error);
+        else if (content.response.isEmpty())
+            return;
+        request->answerBytes += utf8Length(content.response);
+        if (request->answerBytes > kLongestAnswer)
+            request->stopWith(kConnectionError + kAnswerTooLong);
+        else
+            appendRequestText(*request, content.response);
     };
-    for (;;) {
-        if (exchange.hasBody() && !lines.feed(exchange.takeBody(), takeLine)) {
-            setRequestError(*request, kConnectionError + kNotUtf8);
-            co_return;
-        }
-        if (exchange.isFinished())
-            break;
-        ExchangeWait more(&exchange, ExchangeWait::Data);
-        co_await more.reached();
-        if (!self || request->abandoned)
-            co_return;
-    }
-    if (exchange.hasFailed())
-        setRequestError(*request, kConnectionError + exchange.failure());
-    else if (!lines.finish(takeLine))
-        setRequestError(*request, kConnectionError + kNotUtf8);
+    // A body that cannot be read further ends the request, keeping the text so far.
+    const auto readable = [&request](NdjsonLineReader::Result result) {
+        if (result == NdjsonLineReader::Result::NotUtf8)
+            request->stopWith(kConnectionError + kNotUtf8);
+        else if (result == NdjsonLineReader::Result::LineTooLong)
+            request->stopWith(kConnectionError + kLineTooLong);
+        return result == NdjsonLineReader::Result::Ok;
+    };
+    // Each arrival is read where it is announced: a wait per piece would cost more than the
+    // piece. The reader's connection ends with this scope.
+    const auto drain = [&] {
+        if (request->stopText || request->abandoned || !reply.get())
+            return;
+        const QByteArray bytes = reply->readAll();
+        if (!bytes.isEmpty())
+            readable(lines.feed(bytes, takeLine));
+    };
+    QObject reader;
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &reader, drain);
+    drain();
+    ReplyWait done(reply.get(), ReplyWait::Finished);
+    co_await done.reached();
+    if (!self || request->abandoned)
+        co_return;
+    drain();
+    if (!request->stopText && reply->error() != QNetworkReply::NoError)
+        setRequestError(*request,
+                        kConnectionError + withoutSecrets(reply->errorString(), _endpoint,
+                                                          ApiKeyStore::instance()->key()));
+    else if (!request->stopText)
+        readable(lines.finish(takeLine));
+    if (request->stopText)
+        setRequestError(*request, *request->stopText);
 }
 
 QCoro::Task<> ChatScreenState::finishRequest(std::shared_ptr<GenerationRequest> request) {

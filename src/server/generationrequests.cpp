@@ -16,8 +16,8 @@ GenerationRequests::~GenerationRequests() {
     const auto live = std::exchange(_live, {});
     for (const auto &request : live) {
         request->abandoned = true;
-        if (request->exchange)
-            request->exchange->close();
+        if (request->reply)
+            request->reply->abort();
     }
 }
 
@@ -51,8 +51,8 @@ void GenerationRequests::abandon(const QString &sessionId) {
     for (const auto &request : stopped) {
         request->abandoned = true;
         // Closing the connection also tells the server to stop generating.
-        if (request->exchange)
-            request->exchange->close();
+        if (request->reply)
+            request->reply->abort();
     }
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-
-#include "httpexchange.h"
 
 #include <memory>
 #include <optional>
@@ -22,7 +21,23 @@ struct GenerationRequest {
     std::optional<QString> parkedError;
     // Its conversation was deleted: the request is stopped and nothing of it is kept.
     bool abandoned = false;
-    QPointer<HttpExchange> exchange;
+    // The reply under way, once the request has gone out.
+    QPointer<QNetworkReply> reply;
+    // Set when the request was stopped before its answer ended: the reply's error text. The
+    // answer received so far stays.
+    std::optional<QString> stopText;
+    // The answer's text so far, in UTF-8 bytes.
+    qint64 answerBytes = 0;
+
+    // Ends the request at once as failed with `error`, closing its connection; the text
+    // received so far is kept and comes before the error. The first stop counts.
+    void stopWith(const QString &error) {
+        if (stopText)
+            return;
+        stopText = error;
+        if (reply)
+            reply->abort();
+    }
 };
 
 // The requests under way, at most one per conversation, and the pace of the streaming bubble's

@@ -1,9 +1,15 @@
 // Asking the model server which models it offers.
+#include "apikeystore.h"
 #include "bodytext.h"
 #include "chatscreenstate.h"
-#include "httpexchange.h"
+#include "httpoutcome.h"
 #include "modellist.h"
+#include "modelserverrequest.h"
+#include "ownedreply.h"
+#include "replywait.h"
 #include "serverseam.h"
+
+#include <QNetworkAccessManager>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,21 +20,27 @@ struct ModelListAnswer {
     QStringList names;
 };
 
-QCoro::Task<ModelListAnswer> requestModelList(QString url) {
-    HttpExchange exchange;
-    exchange.start(url, "GET");
+// Real lists are a few kilobytes; a body beyond this is no list, and is not held.
+constexpr qint64 kLargestList = 8 * 1024 * 1024;
+
+QCoro::Task<ModelListAnswer> requestModelList(QNetworkRequest request) {
+    const OwnedReply reply(ServerSeam::instance().network()->get(request));
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [r = reply.get()] {
+        if (r->bytesAvailable() > kLargestList)
+            r->abort();
+    });
     // The limit covers the whole exchange, body included.
-    ExchangeWait done(&exchange, ExchangeWait::Finished, ServerSeam::instance().modelListLimit());
+    ReplyWait done(reply.get(), ReplyWait::Finished, ServerSeam::instance().modelListLimit());
     const bool inTime = co_await done.reached();
     ModelListAnswer answer;
-    if (!inTime || exchange.hasFailed())
+    if (!reply.get() || !inTime || isTransportFailure(*reply.get()))
         co_return answer;
-    if (exchange.status() != 200) {
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
         answer.kind = ModelListAnswer::OtherStatus;
         co_return answer;
     }
     const auto body =
-        decodeBodyText(exchange.takeBody(), exchange.header("Content-Type"), BodyUse::Json);
+        decodeBodyText(reply->readAll(), reply->rawHeader("Content-Type"), BodyUse::Json);
     if (const auto names = body ? modelNamesFromTags(body->toUtf8()) : std::nullopt)
         answer = {ModelListAnswer::Listed, *names};
     co_return answer;
@@ -38,8 +50,8 @@ QCoro::Task<ModelListAnswer> requestModelList(QString url) {
 
 QCoro::Task<> ChatScreenState::_loadAvailableModels() {
     QPointer<ChatScreenState> self(this);
-    const QString url = _endpoint + u"/api/tags"_s;
-    const ModelListAnswer answer = co_await requestModelList(url);
+    const ModelListAnswer answer = co_await requestModelList(
+        modelServerRequest(_endpoint, u"api/tags", ApiKeyStore::instance()->key()));
     if (!self)
         co_return;
     switch (answer.kind) {

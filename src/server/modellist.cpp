@@ -22,7 +22,9 @@ const rapidjson::Value *lastMember(const rapidjson::Value &object, const char *n
 
 std::optional<QStringList> modelNamesFromTags(const QByteArray &utf8Body) {
     rapidjson::Document doc;
-    doc.Parse(utf8Body.constData(), static_cast<size_t>(utf8Body.size()));
+    // Iterative: the depth of a body from outside must not become the depth of our stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(utf8Body.constData(),
+                                              static_cast<size_t>(utf8Body.size()));
     if (doc.HasParseError() || !doc.IsObject())
         return std::nullopt;
     QStringList names;

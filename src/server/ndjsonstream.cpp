@@ -1,12 +1,14 @@
 #include "ndjsonstream.h"
 
+#include "errorbody.h"
+
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <cstring>
 #include <optional>
 
-bool NdjsonLineReader::feed(QByteArrayView bytes, const LineSink &sink) {
+NdjsonLineReader::Result NdjsonLineReader::feed(QByteArrayView bytes, const LineSink &sink) {
     // Terminators are single bytes that never occur inside a UTF-8 sequence, so the bytes are
     // cut into lines first and each line is decoded as it completes: the lines before a
     // malformed one count however the body was cut into chunks.
@@ -25,63 +27,86 @@ bool NdjsonLineReader::feed(QByteArrayView bytes, const LineSink &sink) {
             start = i + 1;
             continue;
         }
+        if (_partialBytes + (i - start) > _longestLine)
+            return Result::LineTooLong;
         _partial += _decoder.decode(QByteArrayView(data + start, i - start));
         if (_decoder.hasError() || _decoder.insideCharacter())
-            return false;
+            return Result::NotUtf8;
         sink(_partial);
         _partial.clear();
+        _partialBytes = 0;
         start = i + 1;
         _lastWasCr = c == '\r';
     }
+    _partialBytes += size - start;
+    if (_partialBytes > _longestLine)
+        return Result::LineTooLong;
     _partial += _decoder.decode(QByteArrayView(data + start, size - start));
-    return !_decoder.hasError();
+    return _decoder.hasError() ? Result::NotUtf8 : Result::Ok;
 }
 
-bool NdjsonLineReader::finish(const LineSink &sink) {
+NdjsonLineReader::Result NdjsonLineReader::finish(const LineSink &sink) {
     if (_decoder.insideCharacter())
-        return false;
+        return Result::NotUtf8;
     if (!_partial.isEmpty()) {
         sink(_partial);
         _partial.clear();
+        _partialBytes = 0;
     }
-    return true;
+    return Result::Ok;
 }
 
 namespace {
 
-// Reads one line's JSON as events and keeps only what "response" holds at the top level.
-struct ResponseFinder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ResponseFinder> {
+// Reads one line's JSON as events and keeps only what "response" and "error" hold at the top
+// level.
+struct LineFinder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LineFinder> {
+    enum class At { Other, Response, Error };
     int depth = 0;
     bool rootIsObject = false;
-    bool atResponse = false;
+    At at = At::Other;
     bool wrongType = false;
     QString value;
+    std::optional<QString> error;
 
+    // A value other than text or null.
     bool takeValue() {
-        if (depth == 1 && atResponse)
+        if (depth == 1 && at == At::Response)
             wrongType = true;
-        atResponse = false;
+        if (depth == 1 && at == At::Error)
+            error = QString();
+        at = At::Other;
         return true;
     }
     bool Default() { return takeValue(); }
     bool Null() {
-        if (depth == 1 && atResponse) {
+        if (depth == 1 && at == At::Response) {
             value.clear();
             wrongType = false;
         }
-        atResponse = false;
+        if (depth == 1 && at == At::Error)
+            error.reset();
+        at = At::Other;
         return true;
     }
     bool String(const char *text, rapidjson::SizeType length, bool) {
-        if (depth == 1 && atResponse) {
+        if (depth == 1 && at == At::Response) {
             value = QString::fromUtf8(text, static_cast<qsizetype>(length));
             wrongType = false;
         }
-        atResponse = false;
+        if (depth == 1 && at == At::Error)
+            error = shortenedReason(QString::fromUtf8(text, static_cast<qsizetype>(length)));
+        at = At::Other;
         return true;
     }
     bool Key(const char *text, rapidjson::SizeType length, bool) {
-        atResponse = depth == 1 && length == 8 && std::memcmp(text, "response", 8) == 0;
+        at = At::Other;
+        if (depth != 1)
+            return true;
+        if (length == 8 && std::memcmp(text, "response", 8) == 0)
+            at = At::Response;
+        else if (length == 5 && std::memcmp(text, "error", 5) == 0)
+            at = At::Error;
         return true;
     }
     bool StartObject() {
@@ -106,19 +131,26 @@ struct ResponseFinder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Response
     }
 };
 
+const QString kUnnamedError = QStringLiteral("the model server reported an error");
+
 } // namespace
 
-QString responsePiece(QStringView line) {
+StreamLine readStreamLine(QStringView line) {
     // JSON never holds a raw NUL; the parser would take one for the end of the text.
     if (line.contains(QChar(u'\0')))
         return {};
     const QByteArray utf8 = line.toUtf8();
     rapidjson::MemoryStream stream(utf8.constData(), static_cast<size_t>(utf8.size()));
-    ResponseFinder finder;
+    LineFinder finder;
     rapidjson::Reader reader;
-    if (reader.Parse<rapidjson::kParseDefaultFlags>(stream, finder).IsError())
+    // Iterative: the depth of a line from outside must not become the depth of our stack.
+    if (reader.Parse<rapidjson::kParseIterativeFlag>(stream, finder).IsError())
         return {};
-    if (!finder.rootIsObject || finder.wrongType)
+    if (!finder.rootIsObject)
         return {};
-    return finder.value;
+    if (finder.error)
+        return {{}, finder.error->isEmpty() ? kUnnamedError : *finder.error};
+    if (finder.wrongType)
+        return {};
+    return {finder.value, std::nullopt};
 }

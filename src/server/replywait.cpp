@@ -1,5 +1,13 @@
 #include "replywait.h"
 
+namespace {
+
+bool isFollowedRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+} // namespace
+
 ReplyWait::ReplyWait(QNetworkReply *reply, Until until, std::chrono::milliseconds limit)
     : LimitedWait(limit)
     , _reply(reply)
@@ -11,8 +19,11 @@ bool ReplyWait::isReached() const {
     if (!_reply || _reply->isFinished())
         return true;
     switch (_until) {
-    case Head:
-        return _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    case Head: {
+        // The head of a redirect that is being followed is not the answer's.
+        const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return status.isValid() && !isFollowedRedirect(status.toInt());
+    }
     case Data:
         return _reply->bytesAvailable() > 0;
     case Finished:

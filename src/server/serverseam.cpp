@@ -1,5 +1,7 @@
 #include "serverseam.h"
 
+#include "networkproxies.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 
@@ -9,8 +11,10 @@ ServerSeam &ServerSeam::instance() {
 }
 
 QNetworkAccessManager *ServerSeam::network() {
-    if (!_network)
+    if (!_network) {
         _network = new QNetworkAccessManager(QCoreApplication::instance());
+        _network->setProxyFactory(new SystemProxiesExceptLoopback);
+    }
     return _network;
 }
 
@@ -18,4 +22,5 @@ void ServerSeam::resetLimits() {
     const ServerSeam shipped;
     _modelListLimit = shipped._modelListLimit;
     _generationHeadLimit = shipped._generationHeadLimit;
+    _errorBodyLimit = shipped._errorBodyLimit;
 }

@@ -7,9 +7,9 @@
 
 class QNetworkAccessManager;
 
-// What the application's requests to servers share: the network access of the web search and
-// the time limits of the model server's exchanges (which go over connections of their own, see
-// HttpExchange). Tests shorten the limits to see them pass.
+// What the application's requests to servers share: one network access for the model server and
+// the web search (connections reused, the system's proxies honoured) and the time limits of the
+// model server's exchanges. Tests shorten the limits to see them pass.
 class ServerSeam {
 public:
     // The seam of the application's thread.
@@ -27,6 +27,10 @@ public:
     std::chrono::milliseconds generationHeadLimit() const { return _generationHeadLimit; }
     void setGenerationHeadLimit(std::chrono::milliseconds limit) { _generationHeadLimit = limit; }
 
+    // Reading the body of a generation's failed answer, for the server's reason.
+    std::chrono::milliseconds errorBodyLimit() const { return _errorBodyLimit; }
+    void setErrorBodyLimit(std::chrono::milliseconds limit) { _errorBodyLimit = limit; }
+
     // Puts every limit back to its shipped value.
     void resetLimits();
 
@@ -36,4 +40,5 @@ private:
     QPointer<QNetworkAccessManager> _network;
     std::chrono::milliseconds _modelListLimit{std::chrono::seconds(5)};
     std::chrono::milliseconds _generationHeadLimit{std::chrono::seconds(90)};
+    std::chrono::milliseconds _errorBodyLimit{std::chrono::seconds(5)};
 };

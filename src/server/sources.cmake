@@ -3,7 +3,11 @@ list(APPEND LUMORA_SOURCES
     server/serverseam.h server/serverseam.cpp
     server/replywait.h server/replywait.cpp
     server/httpoutcome.h server/httpoutcome.cpp
-    server/httpexchange.h server/httpexchange.cpp
+    server/modelserverrequest.h server/modelserverrequest.cpp
+    server/networkproxies.h server/networkproxies.cpp
+    server/ownedreply.h
+    server/apikeystore.h server/apikeystore.cpp
+    server/errorbody.h server/errorbody.cpp
     server/modellist.h server/modellist.cpp
     server/modelcatalogue.cpp
     server/prompt.h server/prompt.cpp
@@ -16,3 +20,6 @@ list(APPEND LUMORA_SOURCES
     server/searchscraper.h server/searchscraper.cpp
     server/searchtext.h server/searchtext.cpp
 )
+# The User-Agent names the version the project declares.
+set_source_files_properties(server/modelserverrequest.cpp PROPERTIES
+    COMPILE_DEFINITIONS LUMORA_VERSION="${PROJECT_VERSION}")

@@ -1,3 +1,4 @@
+#include "apikeystore.h"
 #include "appsetup.h"
 #include "chatscreenstate.h"
 #include "controlharness.h"
@@ -55,7 +56,8 @@ struct Header {
     }
     QQuickItem *themeSwitch() { return sheetItem("QQuickSwitch"); }
     QQuickItem *windowBox() { return sheetItem("QQuickComboBox"); }
-    QQuickItem *urlField() { return sheetItem("QQuickTextField"); }
+    QQuickItem *urlField() { return findByObjectName(content(), u"urlField"_s); }
+    QQuickItem *keyField() { return findByObjectName(content(), u"apiKeyField"_s); }
     QString themeLabel() {
         QQuickItem *label = findItem(content(), [](QQuickItem *item) {
             const QString text = item->property("text").toString();
@@ -228,6 +230,35 @@ private Q_SLOTS:
         QCOMPARE(store.value(u"is_dark_theme"_s).toBool(), toggle);
     }
 
+    // The API key field is masked until the eye shows it; the key is saved apart from the
+    // preferences, and without a keychain the sheet says it lasts for this run only.
+    void apiKey() {
+        Header t;
+        QVERIFY(t.setUp());
+        QVERIFY(t.openSheet());
+        QQuickItem *field = t.keyField();
+        QVERIFY(field && isShown(field));
+        QCOMPARE(field->property("echoMode").toInt(), 2); // TextInput.Password
+        clickItem(findByObjectName(t.content(), u"showApiKey"_s));
+        QCOMPARE(field->property("echoMode").toInt(), 0); // TextInput.Normal
+        clickItem(field);
+        typeKeys(t.h.window(), u"sk-sheet"_s);
+        QCOMPARE(field->property("text").toString(), u"sk-sheet"_s);
+        clickItem(findButton(t.content(), u"Save settings"_s));
+        QCOMPARE(ApiKeyStore::instance()->key(), u"sk-sheet"_s);
+        QTRY_VERIFY(t.sheetGone());
+        QVERIFY(!QJsonDocument(t.saved()).toJson().contains("sk-sheet"));
+
+        // No keychain service runs here.
+        QTRY_VERIFY(ApiKeyStore::instance()->runOnly());
+        QVERIFY(t.openSheet());
+        QCOMPARE(t.keyField()->property("text").toString(), u"sk-sheet"_s);
+        QCOMPARE(t.keyField()->property("echoMode").toInt(), 2);
+        QQuickItem *note = findByObjectName(t.content(), u"apiKeyRunOnly"_s);
+        QVERIFY(note && isShown(note));
+        QVERIFY(waitFor(ApiKeyStore::instance()->store(QString())));
+    }
+
     void aRestoredWindowOutsideTheChoicesIsKept() {
         Header t;
         QVERIFY(t.setUp("{\"context_window\":20}"));
@@ -243,6 +274,8 @@ private Q_SLOTS:
 };
 
 int main(int argc, char *argv[]) {
+    // Nothing here may reach a keychain of the machine that runs the tests.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lumora-test-bus");
     QGuiApplication app(argc, argv);
     setUpApplication(app);
     HeaderBarTest test;

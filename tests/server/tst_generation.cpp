@@ -1,4 +1,5 @@
 #include "chatagainstserver.h"
+#include "modelserverrequest.h"
 #include "preferencestore.h"
 #include "searchsettings.h"
 #include "serverseam.h"
@@ -96,9 +97,11 @@ private Q_SLOTS:
             << QStringList{u"Hi there"_s} << false;
         QTest::newRow("real stream")
             << streamOfLines(fixture(u"generate-stream.ndjson"_s)) << QStringList{rabbit} << false;
-        QTest::newRow("error line after some pieces adds nothing")
+        QTest::newRow("error line after some pieces ends the reply as failed")
             << streamOfLines(fixture(u"generate-stream-midstream-error.ndjson"_s))
-            << QStringList{u"Yes.Ican"_s} << false;
+            << QStringList{u"Yes.Ican"_s,
+                           u"Connection error: an error was encountered while running the model"_s}
+            << false;
         QTest::newRow("CR LF line ends")
             << ModelServer::streamAnswer(kModel, {u"a"_s, u"b"_s}, StreamStyle{"\r\n", {}})
             << QStringList{u"ab"_s} << false;
@@ -115,7 +118,7 @@ private Q_SLOTS:
             << false;
         QTest::newRow("blank and foreign lines skipped")
             << rawStream({"\n", line(u"a"_s) + '\n', "\n\n", "not json\n", "{}\n", "[1]\n",
-                          "{\"response\":5}\n", "{\"response\":null}\n", "{\"error\":\"x\"}\n",
+                          "{\"response\":5}\n", "{\"response\":null}\n", "{\"error\":null}\n",
                           line(u"b"_s) + '\n', "   \n"})
             << QStringList{u"ab"_s} << false;
         QTest::newRow("last line without line end")
@@ -134,10 +137,10 @@ private Q_SLOTS:
             << ModelServer::streamAnswer(kModel, {u" "_s, u"\n\t"_s}) << QStringList{u""_s}
             << false;
         QTest::newRow("404 unknown model")
-            << ModelServer::errorAnswer(404, u"model 'x' not found"_s) << QStringList{kFailed}
-            << false;
-        QTest::newRow("500") << ModelServer::errorAnswer(500, u"boom"_s) << QStringList{kFailed}
-                             << false;
+            << ModelServer::errorAnswer(404, u"model 'x' not found"_s)
+            << QStringList{kFailed + u": model 'x' not found"_s} << false;
+        QTest::newRow("500") << ModelServer::errorAnswer(500, u"boom"_s)
+                             << QStringList{kFailed + u": boom"_s} << false;
         QTest::newRow("503 with a stream body") << [] {
             Answer a = ModelServer::streamAnswer(kModel, {u"never"_s});
             a.status = 503;
@@ -146,6 +149,10 @@ private Q_SLOTS:
         Answer broken = ModelServer::streamAnswer(kModel, {u"Part"_s, u"ial "_s, u"never"_s});
         broken.breakAfter = 2;
         QTest::newRow("connection breaks mid-body") << broken << QStringList{u"Partial"_s} << true;
+        broken.pace = std::chrono::milliseconds(30);
+        QTest::newRow("connection breaks mid-body, paced")
+            << broken << QStringList{u"Partial"_s} << true;
+        broken.pace = std::chrono::milliseconds(0);
         broken.breakAfter = 0;
         QTest::newRow("connection breaks after the head") << broken << QStringList{} << true;
         QTest::newRow("malformed UTF-8")
@@ -237,7 +244,8 @@ private Q_SLOTS:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.target, QByteArray("/api/generate"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
-        QCOMPARE(request.headers.size(), 3); // and Host, Content-Length
+        QCOMPARE(request.header("User-Agent"), appUserAgent());
+        QVERIFY(request.header("Authorization").isEmpty());
         QCOMPARE(request.body,
                  QByteArray("{\"model\":\"loopback-small:latest\",\"prompt\":\"    You are Lumora "
                             "AI, a helpful AI assistant.\\nUse the recent conversation to stay "
@@ -245,12 +253,13 @@ private Q_SLOTS:
                             "\\nUser: hi\\n\\nUser: hi\\n\\nAnswer:\\n\",\"stream\":true}"));
     }
 
+    // The base URL and the path are joined with exactly one "/".
     void baseUrlEndingInASlash() {
         ChatAgainstServer chat;
         QVERIFY(chat.open(u"/"_s));
-        chat.server.enqueue("//api/generate", ModelServer::streamAnswer(kModel, {u"ok"_s}));
+        chat.server.enqueue("/api/generate", ModelServer::streamAnswer(kModel, {u"ok"_s}));
         QVERIFY(chat.ask(u"q"_s));
-        QCOMPARE(chat.server.requests().last().target, QByteArray("//api/generate"));
+        QCOMPARE(chat.server.requests().last().target, QByteArray("/api/generate"));
         QCOMPARE(chat.contents(), (QStringList{u"q"_s, u"ok"_s}));
     }
 
@@ -259,7 +268,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("window");
         QTest::addColumn<QString>("history");
         QTest::newRow("whole") << 12
-                               << u"User: one\\nAssistant: Failed to connect to Ollama\\n"
+                               << u"User: one\\nAssistant: Failed to connect to Ollama: x\\n"
                                   u"User: two\\nAssistant: Hello\\nUser: three"_s;
         QTest::newRow("last two") << 2 << u"Assistant: Hello\\nUser: three"_s;
     }
@@ -364,7 +373,7 @@ private Q_SLOTS:
                                 << QStringList{u"ok"_s};
         // The interim text is still the streaming text when the request fails.
         QTest::newRow("status 500")
-            << ModelServer::errorAnswer(500, u"x"_s) << QStringList{kSearching, kFailed};
+            << ModelServer::errorAnswer(500, u"x"_s) << QStringList{kSearching, kFailed + u": x"_s};
     }
 
     void webSearchOn() {

@@ -1,5 +1,6 @@
 #include "chatscreenstate.h"
 #include "loopbackmodelserver.h"
+#include "modelserverrequest.h"
 #include "preferencestore.h"
 #include "serverseam.h"
 #include "testhelpers.h"
@@ -185,7 +186,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QByteArray>("target");
         QTest::newRow("base URL") << QString() << QByteArray("/api/tags");
-        QTest::newRow("base URL ending in a slash") << u"/"_s << QByteArray("//api/tags");
+        // Exactly one "/" between the base URL and the path.
+        QTest::newRow("base URL ending in a slash") << u"/"_s << QByteArray("/api/tags");
         QTest::newRow("base URL with a path") << u"/proxy"_s << QByteArray("/proxy/api/tags");
     }
 
@@ -205,10 +207,9 @@ private Q_SLOTS:
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.target, target);
         QVERIFY(request.body.isEmpty());
-        // No header but the one HTTP/1.1 requires.
-        const QList<std::pair<QByteArray, QByteArray>> headers{
-            {"Host", "127.0.0.1:" + QByteArray::number(server.port())}};
-        QCOMPARE(request.headers, headers);
+        QCOMPARE(request.header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
+        QCOMPARE(request.header("User-Agent"), appUserAgent());
+        QVERIFY(request.header("Authorization").isEmpty());
     }
 
     // Nothing cancels a load: each applies its own answer and the last to finish decides.

@@ -10,19 +10,23 @@ namespace {
 struct Read {
     QStringList lines;
     bool wellFormed = true;
+    NdjsonLineReader::Result result = NdjsonLineReader::Result::Ok;
 };
 
-Read readChunks(const QList<QByteArray> &chunks) {
+Read readChunks(const QList<QByteArray> &chunks,
+                qsizetype longestLine = NdjsonLineReader::kLongestLine) {
     Read read;
-    NdjsonLineReader reader;
+    NdjsonLineReader reader(longestLine);
     const auto sink = [&](QStringView line) { read.lines.append(line.toString()); };
     for (const QByteArray &chunk : chunks) {
-        if (!reader.feed(chunk, sink)) {
+        read.result = reader.feed(chunk, sink);
+        if (read.result != NdjsonLineReader::Result::Ok) {
             read.wellFormed = false;
             return read;
         }
     }
-    read.wellFormed = reader.finish(sink);
+    read.result = reader.finish(sink);
+    read.wellFormed = read.result == NdjsonLineReader::Result::Ok;
     return read;
 }
 
@@ -88,6 +92,36 @@ private Q_SLOTS:
         const Read read = readChunks(chunks);
         QCOMPARE(read.lines, lines);
         QCOMPARE(read.wellFormed, wellFormed);
+        if (!wellFormed)
+            QCOMPARE(read.result, NdjsonLineReader::Result::NotUtf8);
+    }
+
+    // A line longer than the cap ends the reading, however the body is cut; one as long as the
+    // cap is read.
+    void longestLine_data() {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("tooLong");
+        const QByteArray cap(8, 'x');
+        QTest::newRow("as long as the cap") << QList<QByteArray>{"a\n" + cap + "\nb"}
+                                            << QStringList{u"a"_s, u"xxxxxxxx"_s, u"b"_s} << false;
+        QTest::newRow("one byte longer, in one chunk")
+            << QList<QByteArray>{"a\n" + cap + "x\nb\n"} << QStringList{u"a"_s} << true;
+        QTest::newRow("one byte longer, across chunks")
+            << QList<QByteArray>{"a\nxxxx", "xxxx", "x"} << QStringList{u"a"_s} << true;
+        QTest::newRow("CR LF not counted") << QList<QByteArray>{cap + "\r", "\n" + cap + "\r\n"}
+                                           << QStringList{u"xxxxxxxx"_s, u"xxxxxxxx"_s} << false;
+        QTest::newRow("endless line without line end")
+            << QList<QByteArray>(20, QByteArray("xxx")) << QStringList{} << true;
+    }
+
+    void longestLine() {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, tooLong);
+        const Read read = readChunks(chunks, 8);
+        QCOMPARE(read.lines, lines);
+        QCOMPARE(read.result == NdjsonLineReader::Result::LineTooLong, tooLong);
     }
 
     void everySplitOfTheRealStreamReadsTheSame() {
@@ -106,50 +140,76 @@ private Q_SLOTS:
                 QString text;
                 const Read read = readChunks(chunks);
                 for (const QString &line : read.lines)
-                    text += responsePiece(line);
+                    text += readStreamLine(line).response;
                 QVERIFY(read.wellFormed);
                 QCOMPARE(text, expected);
             }
         }
     }
 
-    void responsePieces_data() {
+    void streamLines_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("piece");
+        QTest::addColumn<QString>("error"); // empty: none
 
         QTest::newRow("real line")
             << QString::fromUtf8(fixture(u"generate-stream.ndjson"_s).split('\n').at(1))
-            << u" rabbit"_s;
+            << u" rabbit"_s << QString();
         QTest::newRow("escapes undone")
-            << u"{\"response\":\"\\u003e92 \\\"q\\\" \\n\"}"_s << u">92 \"q\" \n"_s;
-        QTest::newRow("surrogate pair escape") << u"{\"response\":\"\\ud83d\\ude00\"}"_s << u"😀"_s;
-        QTest::newRow("white space around") << u"  {\"response\":\"x\"} \t"_s << u"x"_s;
+            << u"{\"response\":\"\\u003e92 \\\"q\\\" \\n\"}"_s << u">92 \"q\" \n"_s << QString();
+        QTest::newRow("surrogate pair escape")
+            << u"{\"response\":\"\\ud83d\\ude00\"}"_s << u"😀"_s << QString();
+        QTest::newRow("white space around")
+            << u"  {\"response\":\"x\"} \t"_s << u"x"_s << QString();
         QTest::newRow("repeated member, last counts")
-            << u"{\"response\":\"a\",\"response\":\"b\"}"_s << u"b"_s;
+            << u"{\"response\":\"a\",\"response\":\"b\"}"_s << u"b"_s << QString();
         QTest::newRow("nested member does not count")
-            << u"{\"inner\":{\"response\":\"no\"},\"response\":\"yes\"}"_s << u"yes"_s;
-        QTest::newRow("only nested") << u"{\"inner\":{\"response\":\"no\"}}"_s << QString();
-        QTest::newRow("empty object") << u"{}"_s << QString();
-        QTest::newRow("error object") << u"{\"error\":\"boom\"}"_s << QString();
-        QTest::newRow("null") << u"{\"response\":null}"_s << QString();
-        QTest::newRow("number") << u"{\"response\":5}"_s << QString();
-        QTest::newRow("list") << u"{\"response\":[\"a\"]}"_s << QString();
-        QTest::newRow("object") << u"{\"response\":{\"a\":\"b\"}}"_s << QString();
-        QTest::newRow("root list") << u"[{\"response\":\"a\"}]"_s << QString();
-        QTest::newRow("root text") << u"\"response\""_s << QString();
-        QTest::newRow("plain text") << u"data: hello"_s << QString();
-        QTest::newRow("trailing text") << u"{\"response\":\"a\"} x"_s << QString();
-        QTest::newRow("two objects") << u"{\"response\":\"a\"}{\"response\":\"b\"}"_s << QString();
+            << u"{\"inner\":{\"response\":\"no\"},\"response\":\"yes\"}"_s << u"yes"_s << QString();
+        QTest::newRow("only nested")
+            << u"{\"inner\":{\"response\":\"no\"}}"_s << QString() << QString();
+        QTest::newRow("empty object") << u"{}"_s << QString() << QString();
+        QTest::newRow("error object") << u"{\"error\":\"boom\"}"_s << QString() << u"boom"_s;
+        QTest::newRow("error beside a piece")
+            << u"{\"response\":\"a\",\"error\":\"boom\"}"_s << QString() << u"boom"_s;
+        QTest::newRow("error that is no text") << u"{\"error\":{\"message\":\"x\"}}"_s << QString()
+                                               << u"the model server reported an error"_s;
+        QTest::newRow("empty error text")
+            << u"{\"error\":\"\"}"_s << QString() << u"the model server reported an error"_s;
+        QTest::newRow("null error is none")
+            << u"{\"error\":null,\"response\":\"a\"}"_s << u"a"_s << QString();
+        QTest::newRow("nested error is none")
+            << u"{\"inner\":{\"error\":\"no\"},\"response\":\"a\"}"_s << u"a"_s << QString();
+        QTest::newRow("long error text is cut")
+            << u"{\"error\":\"%1\"}"_s.arg(QString(400, u'e')) << QString() << QString(300, u'e');
+        QTest::newRow("deep nesting is skipped") << QString(100000, u'[') << QString() << QString();
+        QTest::newRow("deep nesting inside the object is skipped")
+            << u"{\"response\":\"a\",\"x\":"_s + QString(100000, u'[') + QString(100000, u']') +
+                   u"}"_s
+            << u"a"_s << QString();
+        QTest::newRow("null") << u"{\"response\":null}"_s << QString() << QString();
+        QTest::newRow("number") << u"{\"response\":5}"_s << QString() << QString();
+        QTest::newRow("list") << u"{\"response\":[\"a\"]}"_s << QString() << QString();
+        QTest::newRow("object") << u"{\"response\":{\"a\":\"b\"}}"_s << QString() << QString();
+        QTest::newRow("root list") << u"[{\"response\":\"a\"}]"_s << QString() << QString();
+        QTest::newRow("root text") << u"\"response\""_s << QString() << QString();
+        QTest::newRow("plain text") << u"data: hello"_s << QString() << QString();
+        QTest::newRow("trailing text") << u"{\"response\":\"a\"} x"_s << QString() << QString();
+        QTest::newRow("two objects")
+            << u"{\"response\":\"a\"}{\"response\":\"b\"}"_s << QString() << QString();
         QTest::newRow("escaped NUL is text")
-            << u"{\"response\":\"a\\u0000b\"}"_s << u"a"_s + QChar(0) + u"b"_s;
+            << u"{\"response\":\"a\\u0000b\"}"_s << u"a"_s + QChar(0) + u"b"_s << QString();
         QTest::newRow("raw NUL after the object")
-            << u"{\"response\":\"a\"}"_s + QChar(0) + u"x"_s << QString();
+            << u"{\"response\":\"a\"}"_s + QChar(0) + u"x"_s << QString() << QString();
     }
 
-    void responsePieces() {
+    void streamLines() {
         QFETCH(QString, line);
         QFETCH(QString, piece);
-        QCOMPARE(responsePiece(line), piece);
+        QFETCH(QString, error);
+        const StreamLine read = readStreamLine(line);
+        QCOMPARE(read.response, piece);
+        QCOMPARE(read.error.value_or(QString()), error);
+        QCOMPARE(read.error.has_value(), !error.isEmpty());
     }
 };
 

@@ -89,7 +89,8 @@ private Q_SLOTS:
         QTRY_COMPARE(chat.server.requests().size(), 1);
         chat.state._setActiveSession(chat.b);
         QVERIFY(waitFor(std::move(asking)));
-        QCOMPARE(chat.contentsOf(chat.a), (QStringList{u"q"_s, u"Failed to connect to Ollama"_s}));
+        QCOMPARE(chat.contentsOf(chat.a),
+                 (QStringList{u"q"_s, u"Failed to connect to Ollama: x"_s}));
         QVERIFY(!chat.state.hasLastError());
         QVERIFY(chat.state.messages().isEmpty());
     }

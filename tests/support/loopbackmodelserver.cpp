@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -89,7 +90,24 @@ quint16 ModelServer::port() const {
 }
 
 QString ModelServer::baseUrl() const {
-    return u"http://127.0.0.1:%1"_s.arg(port());
+    return (_server.tls ? u"https://127.0.0.1:%1"_s : u"http://127.0.0.1:%1"_s).arg(port());
+}
+
+void ModelServer::Listener::incomingConnection(qintptr descriptor) {
+    if (!tls) {
+        QTcpServer::incomingConnection(descriptor);
+        return;
+    }
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setSslConfiguration(*tls);
+    // A client that refuses the certificate just goes away.
+    connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->abort(); });
+    socket->startServerEncryption();
+    addPendingConnection(socket);
 }
 
 void ModelServer::enqueue(const QByteArray &path, Answer answer) {
@@ -219,6 +237,14 @@ Answer ModelServer::streamAnswer(const QString &model, const QStringList &pieces
     return answer;
 }
 
+Answer ModelServer::redirectAnswer(int status, const QByteArray &location) {
+    Answer answer;
+    answer.status = status;
+    answer.chunked = false;
+    answer.extraHeaders = {{"Location", location}};
+    return answer;
+}
+
 Answer ModelServer::loadAnswer(const QString &model) {
     return jsonAnswer(200, "{\"model\":" + jsonString(model) + ",\"created_at\":\"" + createdAt() +
                                "\",\"response\":\"\",\"done\":true,\"done_reason\":\"load\"}");
@@ -286,6 +312,13 @@ void ModelServer::dispatch(Connection *c) {
 Answer ModelServer::answerFor(const RecordedRequest &request) {
     const qsizetype query = request.target.indexOf('?');
     const QByteArray path = query < 0 ? request.target : request.target.left(query);
+    if (!_requiredAuthorization.isEmpty() &&
+        request.header("Authorization") != _requiredAuthorization) {
+        Answer refused = errorAnswer(401, u"unauthorized"_s);
+        if (!_challenge.isEmpty())
+            refused.extraHeaders = {{"WWW-Authenticate", _challenge}};
+        return refused;
+    }
     if (auto queued = _queued.find(path); queued != _queued.end() && !queued->isEmpty())
         return queued->dequeue();
 
@@ -349,6 +382,8 @@ void ModelServer::sendNext(Connection *c) {
                 length += piece.size();
             out += "Content-Length: " + QByteArray::number(length) + "\r\n";
         }
+        for (const auto &[name, value] : answer.extraHeaders)
+            out += name + ": " + value + "\r\n";
         out += "\r\n";
     }
     for (;;) {

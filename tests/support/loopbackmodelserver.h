@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -52,6 +53,8 @@ struct Answer {
     bool raw = false;
     // The connection is closed once the last piece is out.
     bool closeAfterLast = false;
+    // Sent after the usual headers, as given.
+    QList<std::pair<QByteArray, QByteArray>> extraHeaders;
 };
 
 // How a generated stream is written.
@@ -78,8 +81,17 @@ public:
     bool listen(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
     bool isListening() const { return _server.isListening(); }
     quint16 port() const;
-    // "http://127.0.0.1:<port>", no trailing slash.
+    // "http://127.0.0.1:<port>", no trailing slash ("https://…" when speaking TLS).
     QString baseUrl() const;
+    // Speaks TLS with this certificate and key on every connection accepted from now on.
+    void useTls(const QSslConfiguration &configuration) { _server.tls = configuration; }
+
+    // Every request must carry this Authorization header; the others get 401 with
+    // `challenge` as their WWW-Authenticate header (none when it is empty).
+    void requireAuthorization(const QByteArray &value, const QByteArray &challenge = {}) {
+        _requiredAuthorization = value;
+        _challenge = challenge;
+    }
 
     // The models the list offers and the generation knows; others get the 404 answer.
     void setModels(const QStringList &names) { _models = names; }
@@ -110,6 +122,8 @@ public:
     static Answer streamAnswer(const QString &model, const QStringList &pieces,
                                const StreamStyle &style = {});
     static Answer loadAnswer(const QString &model);
+    // A redirect to `location`.
+    static Answer redirectAnswer(int status, const QByteArray &location);
     // One line of a stream, without its line end.
     static QByteArray pieceLine(const QString &model, const QString &response);
     static QByteArray doneLine(const QString &model, int evalCount);
@@ -131,7 +145,18 @@ private:
     void sendNext(Connection *connection);
     void closed(Connection *connection);
 
-    QTcpServer _server;
+    // Accepts plain connections, or TLS ones once a configuration is set.
+    class Listener : public QTcpServer {
+    public:
+        std::optional<QSslConfiguration> tls;
+
+    protected:
+        void incomingConnection(qintptr descriptor) override;
+    };
+
+    Listener _server;
+    QByteArray _requiredAuthorization;
+    QByteArray _challenge;
     QList<Connection *> _connections;
     QList<RecordedRequest> _requests;
     QHash<QByteArray, QQueue<Answer>> _queued;

@@ -1,0 +1,48 @@
+#include "modelserverrequest.h"
+
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int kMostRedirects = 5;
+}
+
+QUrl modelServerUrl(const QString &baseUrl, QStringView apiPath) {
+    QStringView base(baseUrl);
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    while (apiPath.startsWith(u'/'))
+        apiPath = apiPath.mid(1);
+    return QUrl(base.toString() + u'/' + apiPath.toString());
+}
+
+QNetworkRequest modelServerRequest(const QString &baseUrl, QStringView apiPath,
+                                   const QString &apiKey) {
+    QNetworkRequest request(modelServerUrl(baseUrl, apiPath));
+    request.setHeader(QNetworkRequest::UserAgentHeader, appUserAgent());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMostRedirects);
+    // HTTP/2 where a TLS server offers it; in the clear there is no offer to take, only an
+    // upgrade that servers of this kind never answer.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute,
+                         request.url().scheme() == u"https"_s);
+    if (!apiKey.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+    return request;
+}
+
+QString withoutSecrets(QString text, const QString &baseUrl, const QString &apiKey) {
+    const QUrl url(baseUrl);
+    for (const QString &secret :
+         {url.password(QUrl::FullyDecoded), url.password(QUrl::FullyEncoded), apiKey}) {
+        if (!secret.isEmpty())
+            text.replace(secret, u"***"_s);
+    }
+    return text;
+}
+
+QByteArray appUserAgent() {
+    return QByteArrayLiteral("LumoraChat/" LUMORA_VERSION);
+}
