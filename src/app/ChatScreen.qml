@@ -74,6 +74,11 @@ Rectangle {
         }
     }
 
+    // What could not be read or saved, near the top of the screen.
+    StoreNotice {
+        chatState: state
+    }
+
     // Copy confirmations, over the bottom of the screen.
     CopyNotice {
         chatState: state

@@ -1,8 +1,12 @@
 #include "appsetup.h"
+#include "preferencestore.h"
 #include "premiumtheme.h"
+#include "singleinstance.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -10,6 +14,10 @@ int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     PremiumTheme::setPalette(PremiumThemePalette::light);
     setUpApplication(app);
+    // One running copy per settings folder: a second launch brings the first to the front.
+    SingleInstance instance(QFileInfo(PreferenceStore::defaultPath()).absolutePath());
+    if (!instance.claim())
+        return EXIT_SUCCESS;
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);
@@ -19,5 +27,12 @@ int main(int argc, char *argv[]) {
     engine.load(QUrl(u"qrc:/Lumora/app/Main.qml"_s));
     if (engine.rootObjects().isEmpty())
         return EXIT_FAILURE;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] {
+        if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst())) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    });
     return app.exec();
 }

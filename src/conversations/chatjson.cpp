@@ -87,6 +87,13 @@ std::optional<ChatSession> readSession(const rapidjson::Value &v) {
 
 } // namespace
 
+QByteArray sessionToJson(const ChatSession &session) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    writeSession(w, session);
+    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
+}
+
 QByteArray sessionsToJson(const QList<ChatSession> &sessions) {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);

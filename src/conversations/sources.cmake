@@ -4,6 +4,7 @@ list(APPEND LUMORA_SOURCES
     conversations/chatjson.h conversations/chatjson.cpp
     conversations/backgroundjob.h
     conversations/preferencestore.h conversations/preferencestore.cpp
+    conversations/sessionfragments.h conversations/sessionfragments.cpp
     conversations/persistence.cpp
     conversations/sessionops.cpp
 )
