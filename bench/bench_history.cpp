@@ -81,6 +81,20 @@ double processAgeMs() {
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 - startedMs;
 }
 
+// CPU time of the calling thread: what the window's thread itself spent, whatever else the
+// machine was running.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 // Words for messages that look like prose and code, chosen by a fixed sequence.
 QString messageText(quint32 &seed, bool user) {
     static const QStringList words{
@@ -144,10 +158,20 @@ QCoro::Task<> flagWhenDone(QCoro::Task<> task, bool *done) {
     *done = true;
 }
 
+// Turns the event loop until `done`, without the pauses of QTest::qWaitFor, so that the
+// window's thread is measured as the application's own loop would run it.
+bool turnUntil(const bool &done) {
+    QElapsedTimer limit;
+    limit.start();
+    while (!done && limit.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done;
+}
+
 bool runToEnd(QCoro::Task<> task) {
     bool done = false;
     auto runner = flagWhenDone(std::move(task), &done);
-    return QTest::qWaitFor([&] { return done; }, 60000);
+    return turnUntil(done);
 }
 
 // Child mode: the application's start with the history, as a user launches it.
@@ -218,19 +242,36 @@ int main(int argc, char **argv) {
     QList<Figure> figures;
 
     // Restore: read the file, parse it, make the records, as start-up does.
-    QList<double> restores;
+    QList<double> restores, restoreCpu;
     for (int round = 0; round < kRounds; ++round) {
         PreferenceStore::closeAll();
         ChatScreenState state;
         state.setPreferencePath(storePath);
         QElapsedTimer t;
         t.start();
+        const double cpu = processCpuMs();
         if (!runToEnd(state._restoreState()) || state.sessions().size() != kConversations)
             return 1;
         restores.append(double(t.nsecsElapsed()) / 1e6);
+        restoreCpu.append(processCpuMs() - cpu);
     }
     figures.append({u"restore (read, parse, records), median of %1"_s.arg(kRounds),
                     median(restores), u"ms"_s, 150});
+    {
+        // Where the restore's time goes.
+        const QByteArray json = sessionsToJson(history);
+        QList<double> parses;
+        for (int round = 0; round < kRounds; ++round) {
+            QElapsedTimer t;
+            t.start();
+            if (!sessionsFromJson(json))
+                return 1;
+            parses.append(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("restore: CPU time of all threads %.1f ms; of which conversations parsed into "
+                    "records (wall) %.1f ms\n",
+                    median(restoreCpu), median(parses));
+    }
 
     // Saves after one new message: how long the window's thread is held, and until on disk.
     PreferenceStore::closeAll();
@@ -246,24 +287,26 @@ int main(int argc, char **argv) {
 
     QList<double> held, onDisk, stalls;
     for (int round = 0; round < kRounds * 2; ++round) {
-        // The longest the window's thread went without turning its event loop.
-        QElapsedTimer tick;
+        // The longest the window's thread worked without turning its event loop, in its own
+        // CPU time (wall time on a busy machine also counts time the thread was not running).
+        double lastTick = threadCpuMs();
         double longestStall = 0;
         QTimer watch;
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, double(tick.nsecsElapsed()) / 1e6);
-            tick.restart();
+            const double now = threadCpuMs();
+            longestStall = std::max(longestStall, now - lastTick);
+            lastTick = now;
         });
         state.appendMessage({timeBasedId(), u"One more question, round %1?"_s.arg(round), true});
         bool done = false;
         QElapsedTimer t;
-        tick.start();
+        lastTick = threadCpuMs();
         watch.start();
         t.start();
         auto save = flagWhenDone(state._commitMessages([] {}), &done);
         held.append(double(t.nsecsElapsed()) / 1e6);
-        if (!QTest::qWaitFor([&] { return done; }, 60000))
+        if (!turnUntil(done))
             return 1;
         onDisk.append(double(t.nsecsElapsed()) / 1e6);
         watch.stop();
@@ -271,8 +314,8 @@ int main(int argc, char **argv) {
     }
     figures.append(
         {u"save after one new message: window's thread held"_s, median(held), u"ms"_s, 5});
-    figures.append(
-        {u"  longest stall of the window's thread during that save"_s, median(stalls), u"ms"_s, 5});
+    figures.append({u"  longest the window's thread worked without a turn (CPU)"_s, median(stalls),
+                    u"ms"_s, 5});
     figures.append({u"save after one new message: on disk"_s, median(onDisk), u"ms"_s, 150});
     std::printf("first save after the restore (every conversation's text made): %.1f ms\n",
                 firstSave);

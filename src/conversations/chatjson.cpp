@@ -105,8 +105,10 @@ QByteArray sessionsToJson(const QList<ChatSession> &sessions) {
 }
 
 std::optional<QList<ChatSession>> sessionsFromJson(QByteArrayView json) {
+    // Parsed in place in a copy: no allocation per string while parsing.
+    QByteArray buffer(json.data(), json.size());
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.data(), json.size());
+    doc.ParseInsitu<rapidjson::kParseValidateEncodingFlag>(buffer.data());
     if (doc.HasParseError() || !doc.IsArray())
         return std::nullopt;
     QList<ChatSession> sessions;

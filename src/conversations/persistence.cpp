@@ -141,7 +141,8 @@ QCoro::Task<> ChatScreenState::_restoreState() {
     }
     if (savedText) {
         static QThreadPool parsers;
-        auto parsing = onWorker(&parsers, [text = *savedText] { return sessionsFromJson(text); });
+        auto parsing =
+            onWorker(&parsers, [text = std::move(*savedText)] { return sessionsFromJson(text); });
         auto parsed = co_await parsing;
         read.present = true;
         read.sessions = std::move(parsed);
@@ -178,6 +179,11 @@ QCoro::Task<> ChatScreenState::_restoreState() {
                 return s.id == activeId;
             })->messages;
 
+        if (read.present) {
+            // The conversations read stand for the saved text: the store need not keep both.
+            prefs->holdInMemory(kChatSessions,
+                                QVariant::fromValue(sessionsText(sessions, _fragments)));
+        }
         _sessions = std::move(sessions);
         _activeSessionId = activeId;
         setMessages(messages);

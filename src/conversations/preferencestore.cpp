@@ -51,10 +51,11 @@ QByteArray utf8Of(const QVariant &v) {
     return v.toString().toUtf8();
 }
 
-std::optional<QHash<QString, QVariant>> parseStore(const QByteArray &bytes) {
+std::optional<QHash<QString, QVariant>> parseStore(QByteArray bytes) {
+    // Parsed in place: no allocation per string while parsing.
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(
-        bytes.constData(), bytes.size());
+    doc.ParseInsitu<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(
+        bytes.data());
     if (doc.HasParseError() || !doc.IsObject())
         return std::nullopt;
     QHash<QString, QVariant> values;
@@ -75,11 +76,10 @@ std::optional<QHash<QString, QVariant>> parseStore(const QByteArray &bytes) {
     return values;
 }
 
-QByteArray serialize(const QHash<QString, QVariant> &values) {
-    // Sorted keys keep the file stable from one write to the next.
+// The file's text: compact, sorted keys keep the file stable from one write to the next.
+void serialize(const QHash<QString, QVariant> &values, rapidjson::StringBuffer &buffer) {
     QStringList keys = values.keys();
     keys.sort();
-    rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
     for (const QString &key : keys) {
@@ -100,16 +100,15 @@ QByteArray serialize(const QHash<QString, QVariant> &values) {
         }
     }
     w.EndObject();
-    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
 }
 
 // Replaces `path` with `content` in one step; the reason on failure.
-std::optional<QString> saveAtomically(const QString &path, const QByteArray &content) {
+std::optional<QString> saveAtomically(const QString &path, QByteArrayView content) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (file.write(content) != content.size()) {
+    if (file.write(content.data(), content.size()) != content.size()) {
         const QString error = file.errorString();
         file.cancelWriting();
         return error;
@@ -146,7 +145,7 @@ Loaded load(const QString &path) {
     file.close();
     if (bytes.isEmpty())
         return {true, {}, {}, {}, false};
-    if (auto values = parseStore(bytes))
+    if (auto values = parseStore(QByteArray(bytes)))
         return {true, {}, std::move(*values), {}, false};
     // Unreadable as a store: keep the file for the user and start empty. Where it cannot be
     // moved, a copy is owed before the file is replaced.
@@ -307,6 +306,10 @@ QCoro::Task<StoreWrite> PreferenceStore::setValues(QList<std::pair<QString, QVar
     co_return co_await write();
 }
 
+void PreferenceStore::holdInMemory(const QString &key, QVariant value) {
+    _values.insert(key, std::move(value));
+}
+
 void PreferenceStore::keepCopyBeforeReplacing() {
     std::lock_guard lock(_pending->mutex);
     _pending->copyOwed = true;
@@ -351,7 +354,10 @@ QCoro::Task<StoreWrite> PreferenceStore::write() {
             outcome = keepCopy(path);
         const bool copyKept = copyOwed && outcome.ok;
         if (outcome.ok) {
-            if (const auto error = saveAtomically(path, serialize(values)))
+            rapidjson::StringBuffer text;
+            serialize(values, text);
+            if (const auto error = saveAtomically(
+                    path, QByteArrayView(text.GetString(), qsizetype(text.GetSize()))))
                 outcome = {false, *error, outcome.keptCopy};
         }
         std::lock_guard lock(pending->mutex);

@@ -69,6 +69,10 @@ public:
     // std::shared_ptr<const DeferredText>.
     QCoro::Task<StoreWrite> setValues(QList<std::pair<QString, QVariant>> values);
 
+    // Holds `value` for `key` in memory without writing it: for a value that stands for what is
+    // held already in a lighter form, such as a text made again from what was read from it.
+    void holdInMemory(const QString &key, QVariant value);
+
     // The file held something the program could not take in: before the file is next replaced,
     // a copy of it as it is on disk is kept beside it (see README); without that copy nothing is
     // replaced.
