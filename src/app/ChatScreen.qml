@@ -58,6 +58,16 @@ Rectangle {
                     chatState: state
                 }
 
+                // What could not be read or saved: over the top of the message list.
+                Item {
+                    Layout.fillWidth: true
+                    z: 1
+
+                    StoreNotice {
+                        chatState: state
+                    }
+                }
+
                 ChatArea {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
@@ -72,11 +82,6 @@ Rectangle {
                 }
             }
         }
-    }
-
-    // What could not be read or saved, near the top of the screen.
-    StoreNotice {
-        chatState: state
     }
 
     // Copy confirmations, over the bottom of the screen.

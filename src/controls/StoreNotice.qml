@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Lumora
 
-// What the user is told about the saved data: a quiet line near the top of the screen that stays
-// until it is dismissed or no longer holds.
+// What the user is told about the saved data: a quiet line hanging from the top of its parent
+// that stays until it is dismissed or no longer holds.
 Rectangle {
     id: root
 
@@ -12,7 +12,7 @@ Rectangle {
 
     anchors.horizontalCenter: parent.horizontalCenter
     anchors.top: parent.top
-    anchors.topMargin: 72
+    anchors.topMargin: 10
     z: 900
     visible: root.chatState.storeNotice.length > 0
     width: Math.min(parent.width - 48, row.implicitWidth + 28)
