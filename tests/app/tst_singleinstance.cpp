@@ -133,6 +133,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(store), history);
         first.kill();
         first.waitForFinished();
+        QLocalServer::removeServer(name); // what a killed copy leaves behind
     }
 };
 
