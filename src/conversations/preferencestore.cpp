@@ -52,10 +52,12 @@ QByteArray utf8Of(const QVariant &v) {
 }
 
 std::optional<QHash<QString, QVariant>> parseStore(QByteArray bytes) {
-    // Parsed in place: no allocation per string while parsing.
+    // The encoding is checked once up front (Qt's check is vectorised), then the text is parsed
+    // in place: no allocation per string while parsing.
+    if (!bytes.isValidUtf8())
+        return std::nullopt;
     rapidjson::Document doc;
-    doc.ParseInsitu<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(
-        bytes.data());
+    doc.ParseInsitu<rapidjson::kParseIterativeFlag>(bytes.data());
     if (doc.HasParseError() || !doc.IsObject())
         return std::nullopt;
     QHash<QString, QVariant> values;
@@ -141,11 +143,11 @@ Loaded load(const QString &path) {
         return {false, u"%1 is not a file"_s.arg(QDir::toNativeSeparators(path)), {}, {}, false};
     if (!file.open(QIODevice::ReadOnly))
         return {false, file.errorString(), {}, {}, false};
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     file.close();
     if (bytes.isEmpty())
         return {true, {}, {}, {}, false};
-    if (auto values = parseStore(QByteArray(bytes)))
+    if (auto values = parseStore(std::move(bytes)))
         return {true, {}, std::move(*values), {}, false};
     // Unreadable as a store: keep the file for the user and start empty. Where it cannot be
     // moved, a copy is owed before the file is replaced.
