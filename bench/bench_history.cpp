@@ -33,7 +33,9 @@ namespace {
 
 constexpr int kConversations = 1000;
 constexpr int kMessages = 50;
-constexpr int kMessageChars = 400;
+// About 400 characters each, a little under so that the store comes out near 22 MB: 400-character
+// texts alone are 20 MB, and each message's keys and id add about 60 bytes in the stored form.
+constexpr int kMessageChars = 360;
 constexpr int kRounds = 5;
 
 struct Figure {
@@ -101,7 +103,7 @@ QString messageText(quint32 &seed, bool user) {
         u"the"_s,     u"parser"_s, u"keeps"_s,      u"a"_s,          u"small"_s,    u"stack"_s,
         u"of"_s,      u"open"_s,   u"blocks;"_s,    u"when"_s,       u"line"_s,     u"closes"_s,
         u"one"_s,     u"it"_s,     u"pops"_s,       u"`finish()`"_s, u"**bold**"_s, u"über"_s,
-        u"naïve"_s,   u"😀"_s,      u"\"quoted\""_s, u"path\\to"_s,   u"\n\n"_s,     u"model"_s,
+        u"naïve"_s,   u"😀"_s,      u"\"quoted\""_s, u"path\\to"_s,   u"\n"_s,       u"model"_s,
         u"context"_s, u"window"_s, u"reply"_s,      u"stream"_s,     u"token"_s,    u"cache"_s};
     QString text = user ? u"Question: "_s : u"Answer: "_s;
     while (text.size() < kMessageChars) {
@@ -174,7 +176,7 @@ bool runToEnd(QCoro::Task<> task) {
     return turnUntil(done);
 }
 
-// Child mode: the application's start with the history, as a user launches it.
+// Child mode (--first-frame): the application's start with the history, as a user launches it.
 int firstFrameRun(const QElapsedTimer &sinceMain) {
     int argc = 1;
     char name[] = "bench_history";
@@ -257,6 +259,13 @@ int main(int argc, char **argv) {
     }
     figures.append({u"restore (read, parse, records), median of %1"_s.arg(kRounds),
                     median(restores), u"ms"_s, 150});
+    if (argc > 1 && qstrcmp(argv[1], "--restore-only") == 0) {
+        // For profiling the restore alone.
+        printFigure(figures.last());
+        std::printf("restore: CPU time of all threads %.1f ms\n", median(restoreCpu));
+        PreferenceStore::closeAll();
+        return 0;
+    }
     {
         // Where the restore's time goes.
         const QByteArray json = sessionsToJson(history);

@@ -13,6 +13,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -60,12 +62,30 @@ std::optional<QHash<QString, QVariant>> parseStore(QByteArray bytes) {
     doc.ParseInsitu<rapidjson::kParseIterativeFlag>(bytes.data());
     if (doc.HasParseError() || !doc.IsObject())
         return std::nullopt;
+    // The longest string (the conversations) is not copied: it is moved to the front of the
+    // file's own buffer once everything else has been read out of it, and that buffer is kept.
+    const rapidjson::Value *longest = nullptr;
+    QString longestKey;
+    for (auto m = doc.MemberBegin(), end = doc.MemberEnd(); m < end; ++m) {
+        if (m->value.IsString() &&
+            (!longest || m->value.GetStringLength() > longest->GetStringLength())) {
+            longest = &m->value;
+            longestKey = QString::fromUtf8(m->name.GetString(), m->name.GetStringLength());
+        }
+    }
     QHash<QString, QVariant> values;
     // `<` rather than the range loop: RapidJSON's iterator `!=` is ambiguous under C++20.
     for (auto m = doc.MemberBegin(), end = doc.MemberEnd(); m < end; ++m) {
         const QString key = QString::fromUtf8(m->name.GetString(), m->name.GetStringLength());
         const rapidjson::Value &v = m->value;
         // Strings stay in UTF-8 until asked for: the conversations are read from it directly.
+        // A key given twice keeps its last value, the longest string included.
+        if (&v == longest) {
+            values.remove(key);
+            continue;
+        }
+        if (longest && &v > longest && key == longestKey)
+            longest = nullptr;
         if (v.IsString())
             values.insert(key, QByteArray(v.GetString(), v.GetStringLength()));
         else if (v.IsBool())
@@ -74,6 +94,12 @@ std::optional<QHash<QString, QVariant>> parseStore(QByteArray bytes) {
             values.insert(key, static_cast<qint64>(v.GetInt64()));
         else
             return std::nullopt;
+    }
+    if (longest) {
+        const qsizetype length = longest->GetStringLength();
+        std::memmove(bytes.data(), longest->GetString(), size_t(length));
+        bytes.truncate(length);
+        values.insert(longestKey, std::move(bytes));
     }
     return values;
 }
