@@ -187,6 +187,14 @@ QList<Scene> scenes() {
                    "unsigned long factorial(unsigned n) {\n    return n <= 1 ? 1 : n * fact"_s);
         state._scrollToBottom();
     };
+    // A save that fails: a folder stands where the store file should be.
+    const auto failSave = [](ChatScreenState &state, QQuickWindow &) {
+        const QString path = PreferenceStore::defaultPath();
+        QFile::remove(path);
+        QDir().mkpath(path + u"/in-the-way"_s);
+        state._createNewChat();
+        (void)QTest::qWaitFor([&] { return !state.storeNotice().isEmpty(); }, 6000);
+    };
     const auto collapse = [](ChatScreenState &state, QQuickWindow &) {
         state.setSidebarCollapsed(true);
     };
@@ -211,6 +219,8 @@ QList<Scene> scenes() {
         {u"attachments-dark"_s, true, withConversations, {1200, 800}, chips},
         {u"narrow-light"_s, false, withConversations, {640, 480}, chips},
         {u"markdown-light"_s, false, markdownConversation(), {1200, 900}, {}},
+        {u"save-failed-light"_s, false, withConversations, {1200, 800}, failSave},
+        {u"save-failed-dark"_s, true, withConversations, {1200, 800}, failSave},
         {u"markdown-dark"_s, true, markdownConversation(), {1200, 900}, {}},
         {u"streaming-reply-light"_s, false, withConversations, {1200, 800}, streamReply},
     };

@@ -58,6 +58,16 @@ Rectangle {
                     chatState: state
                 }
 
+                // What could not be read or saved: over the top of the message list.
+                Item {
+                    Layout.fillWidth: true
+                    z: 1
+
+                    StoreNotice {
+                        chatState: state
+                    }
+                }
+
                 ChatArea {
                     Layout.fillWidth: true
                     Layout.fillHeight: true

@@ -5,6 +5,9 @@
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "scrollcontroller.h"
+#include "sessionfragments.h"
+
+#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,7 +17,11 @@ ChatScreenState::ChatScreenState(QObject *parent)
     , _scrollController(new ScrollController(this))
     , _messageModel(new MessageListModel(this))
     , _sessionModel(new SessionListModel(this))
-    , _prefsPath(PreferenceStore::defaultPath()) {
+    , _prefsPath(PreferenceStore::defaultPath())
+    , _fragments(std::make_shared<SessionFragments>()) {
+    // Closing the window waits until the newest state is on disk.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            [this] { finishSaves(); });
     connect(this, &ChatScreenState::sessionsChanged, this,
             [this] { _sessionModel->refreshFrom(_sessions, activeSessionId()); });
     // The streaming item of the message list stands while a reply is being generated.

@@ -20,6 +20,8 @@
 #include <optional>
 
 class PreferenceStore;
+class SessionFragments;
+struct StoreWrite;
 class GenerationRequests;
 struct GenerationRequest;
 
@@ -54,6 +56,7 @@ class ChatScreenState : public QObject {
     Q_PROPERTY(QString defaultEndpoint READ defaultEndpoint CONSTANT)
     Q_PROPERTY(QStringList _attachedFiles READ attachedFiles NOTIFY attachedFilesChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
+    Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY storeNoticeChanged)
 
 public:
     explicit ChatScreenState(QObject *parent = nullptr);
@@ -107,6 +110,12 @@ public:
     QCoro::Task<std::shared_ptr<PreferenceStore>> _getPrefs();
     QCoro::Task<> _persistState();
     QCoro::Task<> _restoreState();
+    // What the user is told about the saved data: something could not be read at start, or a
+    // save failed. Empty when there is nothing to tell.
+    QString storeNotice() const { return _storeNotice; }
+    Q_INVOKABLE void dismissStoreNotice();
+    // Waits a few seconds at most until the newest saved state is on disk; run at exit.
+    bool finishSaves();
 
     // --- conversations (conversations/sessionops.cpp) -----------------------------------------
     ChatSession _newSession(std::optional<QString> title = std::nullopt) const;
@@ -176,6 +185,7 @@ Q_SIGNALS:
     void filePickRequested();
     // The settings save numbered `request` has been stored; the sheet may close.
     void settingsSaved(int request);
+    void storeNoticeChanged();
 
 private:
     // Tests and benchmarks drive the request fields without a model server.
@@ -225,9 +235,14 @@ private:
     int _settingsSaves = 0;
     QString _prefsPath;
     bool _lastCanSend = false;
-    // The text of a saved "chat_sessions" that could not be read at start-up; copied to a side
-    // file before the first save replaces it.
-    std::optional<QString> _unreadableSessions;
+    // Each conversation's saved text, remade only when the conversation changes.
+    std::shared_ptr<SessionFragments> _fragments;
+    // The store could not be opened at start: its content was never taken in.
+    bool _storeUnreadAtStart = false;
+    QString _storeNotice;
+    bool _storeNoticeIsSaveFailure = false;
+    void takeSaveOutcome(const StoreWrite &outcome);
+    void showStoreNotice(const QString &text, bool saveFailure);
 
     // --- requests under way (server/generation.cpp) -------------------------------------------
     // A reply belongs to the conversation that asked; the streaming bubble and the send guard

@@ -2,9 +2,12 @@
 #include "commandline.h"
 #include "firstframe.h"
 #include "premiumtheme.h"
+#include "settingsfolder.h"
+#include "singleinstance.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,6 +18,10 @@ int main(int argc, char *argv[]) {
     applyCommandLine(app);
     PremiumTheme::setPalette(PremiumThemePalette::light);
     setUpApplication(app);
+    // One running copy per settings folder: a second launch brings the first to the front.
+    SingleInstance instance(settingsFolder());
+    if (!instance.claim())
+        return EXIT_SUCCESS;
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);
@@ -24,6 +31,13 @@ int main(int argc, char *argv[]) {
     engine.load(QUrl(u"qrc:/Lumora/app/Main.qml"_s));
     if (engine.rootObjects().isEmpty())
         return EXIT_FAILURE;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] {
+        if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst())) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    });
     reportFirstFrame(engine);
     return app.exec();
 }

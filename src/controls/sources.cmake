@@ -19,6 +19,7 @@ list(APPEND LUMORA_QML
     controls/SettingsSheet.qml
     controls/IconTextButton.qml
     controls/GradientBox.qml
+    controls/StoreNotice.qml
 )
 list(APPEND LUMORA_QML_SINGLETONS
     controls/ErrorTones.qml

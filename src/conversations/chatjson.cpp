@@ -1,5 +1,7 @@
 #include "chatjson.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -87,6 +89,13 @@ std::optional<ChatSession> readSession(const rapidjson::Value &v) {
 
 } // namespace
 
+QByteArray sessionToJson(const ChatSession &session) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    writeSession(w, session);
+    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
+}
+
 QByteArray sessionsToJson(const QList<ChatSession> &sessions) {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
@@ -97,18 +106,50 @@ QByteArray sessionsToJson(const QList<ChatSession> &sessions) {
     return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
 }
 
-std::optional<QList<ChatSession>> sessionsFromJson(QByteArrayView json) {
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsArray())
-        return std::nullopt;
+namespace {
+
+// Records for sessions [begin, end) of the parsed array; nullopt when one is not of the saved form.
+std::optional<QList<ChatSession>> readSessions(const rapidjson::Value &array,
+                                               rapidjson::SizeType begin, rapidjson::SizeType end) {
     QList<ChatSession> sessions;
-    sessions.reserve(doc.Size());
-    for (const rapidjson::Value &v : doc.GetArray()) {
-        auto session = readSession(v);
+    sessions.reserve(qsizetype(end - begin));
+    for (rapidjson::SizeType i = begin; i < end; ++i) {
+        auto session = readSession(array[i]);
         if (!session)
             return std::nullopt;
         sessions.append(std::move(*session));
     }
+    return sessions;
+}
+
+// Below this many conversations a second thread costs more than it saves.
+constexpr rapidjson::SizeType kSplitFrom = 64;
+
+} // namespace
+
+std::optional<QList<ChatSession>> sessionsFromJson(QByteArrayView json) {
+    // The encoding is checked once up front (Qt's check is vectorised); the parser then scans
+    // strings without checking each byte again.
+    if (!json.isValidUtf8())
+        return std::nullopt;
+    // Parsed in place in a copy: no allocation per string while parsing.
+    QByteArray buffer(json.data(), json.size());
+    rapidjson::Document doc;
+    doc.ParseInsitu(buffer.data());
+    if (doc.HasParseError() || !doc.IsArray())
+        return std::nullopt;
+    const rapidjson::SizeType count = doc.Size();
+    if (count < kSplitFrom)
+        return readSessions(doc, 0, count);
+    // The records of the second half are made on another thread meanwhile; order is kept by
+    // joining the halves.
+    const rapidjson::SizeType half = count / 2;
+    QFuture<std::optional<QList<ChatSession>>> second =
+        QtConcurrent::run([&doc, half, count] { return readSessions(doc, half, count); });
+    std::optional<QList<ChatSession>> sessions = readSessions(doc, 0, half);
+    std::optional<QList<ChatSession>> rest = second.result();
+    if (!sessions || !rest)
+        return std::nullopt;
+    sessions->append(std::move(*rest));
     return sessions;
 }

@@ -10,6 +10,8 @@
 
 // The saved form of all conversations: one compact JSON array, members in a fixed order.
 QByteArray sessionsToJson(const QList<ChatSession> &sessions);
+// One conversation's element of that array.
+QByteArray sessionToJson(const ChatSession &session);
 
 // Strict reading: any element, key or value not of the saved form fails the whole array.
 // Unknown keys are ignored.

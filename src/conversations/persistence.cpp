@@ -1,9 +1,12 @@
 // Saving and restoring the state that survives a restart.
+#include "backgroundjob.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "sessionfragments.h"
 
+#include <QDir>
 #include <QLoggingCategory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,11 +19,36 @@ const QString kActiveSessionId = u"active_session_id"_s;
 const QString kContextWindow = u"context_window"_s;
 const QString kEndpoint = u"ollama_endpoint"_s;
 const QString kDarkTheme = u"is_dark_theme"_s;
+
+// How long closing the window waits for the newest state to reach the disk.
+constexpr int kCloseWaitMs = 4000;
+
+QString keptNotice(const QString &path) {
+    return u"Some saved data could not be read; a copy was kept in %1"_s.arg(
+        QDir::toNativeSeparators(path));
+}
+
+QString saveFailedNotice(QString reason) {
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    return u"Could not save: %1. Your conversations stay open and are saved again at the next "
+           "change."_s.arg(reason);
+}
+
+// The saved conversations read off the window's thread: absent when the key is absent or not
+// a string (the restore's own reads then decide), failed when the text is not of the saved form.
+struct ReadSessions {
+    bool present = false;
+    std::optional<QList<ChatSession>> sessions;
+};
 } // namespace
 
 QCoro::Task<std::shared_ptr<PreferenceStore>> ChatScreenState::_getPrefs() {
-    if (_prefs)
-        co_return _prefs;
+    if (_prefs) {
+        // A copy: g++ 12 moves from a member named in co_return.
+        std::shared_ptr<PreferenceStore> kept = _prefs;
+        co_return kept;
+    }
     QPointer<ChatScreenState> self(this);
     auto store = co_await PreferenceStore::obtain(_prefsPath);
     if (self)
@@ -30,51 +58,99 @@ QCoro::Task<std::shared_ptr<PreferenceStore>> ChatScreenState::_getPrefs() {
 
 QCoro::Task<> ChatScreenState::_persistState() {
     QPointer<ChatScreenState> self(this);
+    std::shared_ptr<PreferenceStore> prefs;
     try {
-        auto prefs = co_await _getPrefs();
-        if (!self)
-            co_return;
-        if (_unreadableSessions) {
-            // Conversations that could not be read at start-up are kept beside the store
-            // before this save replaces them.
-            // Without that copy the save does not go on.
-            const QString text = *_unreadableSessions;
-            const QString kept =
-                co_await prefs->writeSideFile(u"chat_sessions-unreadable"_s, text.toUtf8());
-            if (!self)
-                co_return;
-            if (kept.isEmpty())
-                throw PreferenceError("the unreadable conversations could not be kept");
-            if (_unreadableSessions == text)
-                _unreadableSessions.reset();
-        }
-        co_await prefs->setString(kChatSessions, QString::fromUtf8(sessionsToJson(_sessions)));
-        if (!self)
-            co_return;
-        if (_activeSessionId) {
-            co_await prefs->setString(kActiveSessionId, *_activeSessionId);
-            if (!self)
-                co_return;
-        }
-        co_await prefs->setInt(kContextWindow, _contextWindow);
-        if (!self)
-            co_return;
-        co_await prefs->setString(kEndpoint, _endpoint);
-        if (!self)
-            co_return;
-        co_await prefs->setBool(kDarkTheme, _isDarkTheme);
+        prefs = co_await _getPrefs();
     } catch (const std::exception &e) {
-        qCDebug(lcPersistence) << "save ended:" << e.what();
+        if (self)
+            takeSaveOutcome({false, QString::fromStdString(e.what()), {}});
+        co_return;
     }
+    if (!self)
+        co_return;
+    if (_storeUnreadAtStart) {
+        // The store could not be opened at start: what it holds now was never taken in.
+        prefs->keepCopyBeforeReplacing();
+        _storeUnreadAtStart = false;
+    }
+    // Every key in one replace of the file, each value as the state holds it now.
+    QList<std::pair<QString, QVariant>> values;
+    values.append({kChatSessions, QVariant::fromValue(sessionsText(_sessions, _fragments))});
+    if (_activeSessionId)
+        values.append({kActiveSessionId, *_activeSessionId});
+    values.append({kContextWindow, QVariant::fromValue(qint64(_contextWindow))});
+    values.append({kEndpoint, _endpoint});
+    values.append({kDarkTheme, _isDarkTheme});
+    const StoreWrite outcome = co_await prefs->setValues(std::move(values));
+    if (self)
+        takeSaveOutcome(outcome);
+}
+
+void ChatScreenState::takeSaveOutcome(const StoreWrite &outcome) {
+    if (!outcome.keptCopy.isEmpty())
+        showStoreNotice(keptNotice(outcome.keptCopy), false);
+    if (!outcome.ok) {
+        qCDebug(lcPersistence) << "save failed:" << outcome.error;
+        showStoreNotice(saveFailedNotice(outcome.error), true);
+    } else if (_storeNoticeIsSaveFailure) {
+        // Saved again: the failure no longer holds.
+        showStoreNotice({}, false);
+    }
+}
+
+void ChatScreenState::showStoreNotice(const QString &text, bool saveFailure) {
+    _storeNoticeIsSaveFailure = saveFailure;
+    if (_storeNotice == text)
+        return;
+    _storeNotice = text;
+    Q_EMIT storeNoticeChanged();
+}
+
+void ChatScreenState::dismissStoreNotice() {
+    showStoreNotice({}, false);
+}
+
+bool ChatScreenState::finishSaves() {
+    return !_prefs || _prefs->waitForWrites(kCloseWaitMs);
 }
 
 QCoro::Task<> ChatScreenState::_restoreState() {
     QPointer<ChatScreenState> self(this);
+    std::shared_ptr<PreferenceStore> prefs;
     try {
-        auto prefs = co_await _getPrefs();
+        prefs = co_await _getPrefs();
+    } catch (const std::exception &e) {
+        qCDebug(lcPersistence) << "restore ended:" << e.what();
         if (!self)
             co_return;
+        _storeUnreadAtStart = true;
+        rebuild(SettingsChange);
+        co_return;
+    }
+    if (!self)
+        co_return;
 
+    // The conversations are the bulk of the store: they are read on a worker thread first, so
+    // that the steps below run one after another without a wait, as the restore has them.
+    ReadSessions read;
+    std::optional<QByteArray> savedText;
+    try {
+        savedText = prefs->getUtf8(kChatSessions);
+    } catch (const PreferenceError &) {
+        // Not a string: the restore's own read below ends it.
+    }
+    if (savedText) {
+        static QThreadPool parsers;
+        auto parsing =
+            onWorker(&parsers, [text = std::move(*savedText)] { return sessionsFromJson(text); });
+        auto parsed = co_await parsing;
+        read.present = true;
+        read.sessions = std::move(parsed);
+        if (!self)
+            co_return;
+    }
+
+    try {
         _endpoint = prefs->getString(kEndpoint).value_or(defaultEndpoint());
         if (const auto window = prefs->getInt(kContextWindow))
             _contextWindow = static_cast<int>(std::clamp<qint64>(
@@ -84,20 +160,11 @@ QCoro::Task<> ChatScreenState::_restoreState() {
                                               : PremiumThemePalette::light);
 
         QList<ChatSession> sessions;
-        std::optional<QString> saved;
-        try {
-            saved = prefs->getString(kChatSessions);
-        } catch (const PreferenceError &) {
-            _unreadableSessions = prefs->rawText(kChatSessions);
-            throw;
-        }
-        if (saved) {
-            auto parsed = sessionsFromJson(saved->toUtf8());
-            if (!parsed) {
-                _unreadableSessions = *saved;
+        prefs->getUtf8(kChatSessions); // a value of another type ends the restore here
+        if (read.present) {
+            if (!read.sessions)
                 throw PreferenceError("the saved conversations cannot be read");
-            }
-            sessions = std::move(*parsed);
+            sessions = std::move(*read.sessions);
         }
         if (sessions.isEmpty())
             sessions.append(_newSession(u"Chat 1"_s));
@@ -112,13 +179,25 @@ QCoro::Task<> ChatScreenState::_restoreState() {
                 return s.id == activeId;
             })->messages;
 
+        if (read.present) {
+            // The conversations read stand for the saved text: the store need not keep both.
+            prefs->holdInMemory(kChatSessions,
+                                QVariant::fromValue(sessionsText(sessions, _fragments)));
+        }
         _sessions = std::move(sessions);
         _activeSessionId = activeId;
         setMessages(messages);
         rebuild(SessionsChange | MessagesChange | SettingsChange);
+        if (const QString aside = prefs->movedAside(); !aside.isEmpty())
+            showStoreNotice(keptNotice(aside), false);
     } catch (const std::exception &e) {
         qCDebug(lcPersistence) << "restore ended:" << e.what();
-        if (self)
-            rebuild(SettingsChange);
+        rebuild(SettingsChange);
+        prefs->keepCopyBeforeReplacing();
     }
+    // What was not taken in is kept as the file is now, before anything replaces it. Where the
+    // copy cannot be made now, the first save tries again and replaces nothing without it.
+    const StoreWrite kept = co_await prefs->keepCopyNow();
+    if (self && !kept.keptCopy.isEmpty())
+        showStoreNotice(keptNotice(kept.keptCopy), false);
 }

@@ -13,31 +13,81 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using Deferred = std::shared_ptr<const DeferredText>;
+
 struct Loaded {
     bool ok = false;
+    QString error;
     QHash<QString, QVariant> values;
+    QString movedAside;
+    bool copyOwed = false;
 };
 
-QString stamp() {
-    return QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+// A free name beside `path` for keeping a copy of it: path.unread-YYYYMMDD-HHMMSS[-N].
+QString asideName(const QString &path) {
+    const QString base =
+        path + u".unread-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + u'-' + QString::number(n);
+    return name;
 }
 
-std::optional<QHash<QString, QVariant>> parseStore(const QByteArray &bytes) {
+bool isString(const QVariant &v) {
+    const int type = v.typeId();
+    return type == QMetaType::QString || type == QMetaType::QByteArray ||
+           type == qMetaTypeId<Deferred>();
+}
+
+QByteArray utf8Of(const QVariant &v) {
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray();
+    if (v.typeId() == qMetaTypeId<Deferred>())
+        return v.value<Deferred>()->utf8();
+    return v.toString().toUtf8();
+}
+
+std::optional<QHash<QString, QVariant>> parseStore(QByteArray bytes) {
+    // The encoding is checked once up front (Qt's check is vectorised), then the text is parsed
+    // in place: no allocation per string while parsing.
+    if (!bytes.isValidUtf8())
+        return std::nullopt;
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseValidateEncodingFlag>(bytes.constData(), bytes.size());
+    doc.ParseInsitu<rapidjson::kParseIterativeFlag>(bytes.data());
     if (doc.HasParseError() || !doc.IsObject())
         return std::nullopt;
+    // The longest string (the conversations) is not copied: it is moved to the front of the
+    // file's own buffer once everything else has been read out of it, and that buffer is kept.
+    const rapidjson::Value *longest = nullptr;
+    QString longestKey;
+    for (auto m = doc.MemberBegin(), end = doc.MemberEnd(); m < end; ++m) {
+        if (m->value.IsString() &&
+            (!longest || m->value.GetStringLength() > longest->GetStringLength())) {
+            longest = &m->value;
+            longestKey = QString::fromUtf8(m->name.GetString(), m->name.GetStringLength());
+        }
+    }
     QHash<QString, QVariant> values;
     // `<` rather than the range loop: RapidJSON's iterator `!=` is ambiguous under C++20.
     for (auto m = doc.MemberBegin(), end = doc.MemberEnd(); m < end; ++m) {
         const QString key = QString::fromUtf8(m->name.GetString(), m->name.GetStringLength());
         const rapidjson::Value &v = m->value;
+        // Strings stay in UTF-8 until asked for: the conversations are read from it directly.
+        // A key given twice keeps its last value, the longest string included.
+        if (&v == longest) {
+            values.remove(key);
+            continue;
+        }
+        if (longest && &v > longest && key == longestKey)
+            longest = nullptr;
         if (v.IsString())
-            values.insert(key, QString::fromUtf8(v.GetString(), v.GetStringLength()));
+            values.insert(key, QByteArray(v.GetString(), v.GetStringLength()));
         else if (v.IsBool())
             values.insert(key, v.GetBool());
         else if (v.IsInt64())
@@ -45,14 +95,19 @@ std::optional<QHash<QString, QVariant>> parseStore(const QByteArray &bytes) {
         else
             return std::nullopt;
     }
+    if (longest) {
+        const qsizetype length = longest->GetStringLength();
+        std::memmove(bytes.data(), longest->GetString(), size_t(length));
+        bytes.truncate(length);
+        values.insert(longestKey, std::move(bytes));
+    }
     return values;
 }
 
-QByteArray serialize(const QHash<QString, QVariant> &values) {
-    // Sorted keys keep the file stable from one write to the next.
+// The file's text: compact, sorted keys keep the file stable from one write to the next.
+void serialize(const QHash<QString, QVariant> &values, rapidjson::StringBuffer &buffer) {
     QStringList keys = values.keys();
     keys.sort();
-    rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
     for (const QString &key : keys) {
@@ -67,43 +122,65 @@ QByteArray serialize(const QHash<QString, QVariant> &values) {
             w.Int64(v.toLongLong());
             break;
         default: {
-            const QByteArray s = v.toString().toUtf8();
+            const QByteArray s = utf8Of(v);
             w.String(s.constData(), static_cast<rapidjson::SizeType>(s.size()));
         }
         }
     }
     w.EndObject();
-    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
 }
 
-bool saveAtomically(const QString &path, const QByteArray &content) {
+// Replaces `path` with `content` in one step; the reason on failure.
+std::optional<QString> saveAtomically(const QString &path, QByteArrayView content) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size()) {
+        return file.errorString();
+    if (file.write(content.data(), content.size()) != content.size()) {
+        const QString error = file.errorString();
         file.cancelWriting();
-        return false;
+        return error;
     }
-    return file.commit();
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+// Keeps a copy of the file at `path` as it is on disk; ok with no copy when there is no file.
+StoreWrite keepCopy(const QString &path) {
+    if (!QFileInfo::exists(path))
+        return {};
+    const QString aside = asideName(path);
+    QFile file(path);
+    if (!file.copy(aside))
+        return {false,
+                u"a copy of the saved data that could not be read could not be kept (%1)"_s.arg(
+                    file.errorString()),
+                {}};
+    return {true, {}, aside};
 }
 
 Loaded load(const QString &path) {
     QFileInfo info(path);
     if (!info.exists())
-        return {true, {}};
+        return {true, {}, {}, {}, false};
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
+    if (!info.isFile())
+        return {false, u"%1 is not a file"_s.arg(QDir::toNativeSeparators(path)), {}, {}, false};
+    if (!file.open(QIODevice::ReadOnly))
+        return {false, file.errorString(), {}, {}, false};
+    QByteArray bytes = file.readAll();
     file.close();
     if (bytes.isEmpty())
-        return {true, {}};
-    if (auto values = parseStore(bytes))
-        return {true, std::move(*values)};
-    // Unreadable as a store: keep the file for the user and start empty.
-    QFile::rename(path, path + u".unreadable-"_s + stamp());
-    return {true, {}};
+        return {true, {}, {}, {}, false};
+    if (auto values = parseStore(std::move(bytes)))
+        return {true, {}, std::move(*values), {}, false};
+    // Unreadable as a store: keep the file for the user and start empty. Where it cannot be
+    // moved, a copy is owed before the file is replaced.
+    const QString aside = asideName(path);
+    if (QFile::rename(path, aside))
+        return {true, {}, {}, aside, false};
+    return {true, {}, {}, {}, true};
 }
 
 } // namespace
@@ -164,15 +241,18 @@ QCoro::Task<std::shared_ptr<PreferenceStore>> PreferenceStore::obtain(QString pa
     static QThreadPool readers;
     auto reading = onWorker(&readers, [path] { return load(path); });
     Loaded loaded = co_await reading;
-    if (loaded.ok)
-        open.insert(path, std::shared_ptr<PreferenceStore>(
-                              new PreferenceStore(path, std::move(loaded.values))));
+    if (loaded.ok) {
+        std::shared_ptr<PreferenceStore> store(new PreferenceStore(path, std::move(loaded.values)));
+        store->_movedAside = loaded.movedAside;
+        store->_pending->copyOwed = loaded.copyOwed;
+        open.insert(path, std::move(store));
+    }
     const QList<std::coroutine_handle<>> waiting = opening.take(path);
     for (std::coroutine_handle<> h : waiting)
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
     if (!loaded.ok)
-        throw PreferenceError("the preference store cannot be read");
+        throw PreferenceError(loaded.error.toStdString());
     co_return open.value(path);
 }
 
@@ -187,7 +267,20 @@ std::optional<T> PreferenceStore::get(const QString &key, int typeId) const {
 }
 
 std::optional<QString> PreferenceStore::getString(const QString &key) const {
-    return get<QString>(key, QMetaType::QString);
+    if (const auto utf8 = getUtf8(key)) {
+        const auto it = _values.constFind(key);
+        return it->typeId() == QMetaType::QString ? it->toString() : QString::fromUtf8(*utf8);
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> PreferenceStore::getUtf8(const QString &key) const {
+    const auto it = _values.constFind(key);
+    if (it == _values.constEnd())
+        return std::nullopt;
+    if (!isString(*it))
+        throw PreferenceError("a stored value has another type than the one asked for");
+    return utf8Of(*it);
 }
 
 std::optional<qint64> PreferenceStore::getInt(const QString &key) const {
@@ -202,55 +295,110 @@ std::optional<QString> PreferenceStore::rawText(const QString &key) const {
     const auto it = _values.constFind(key);
     if (it == _values.constEnd())
         return std::nullopt;
-    return it->toString();
+    return isString(*it) ? QString::fromUtf8(utf8Of(*it)) : it->toString();
 }
 
+namespace {
+QCoro::Task<> ignoreOutcome(QCoro::Task<StoreWrite> write) {
+    co_await write;
+}
+
+QList<std::pair<QString, QVariant>> oneValue(const QString &key, QVariant value) {
+    QList<std::pair<QString, QVariant>> values;
+    values.append(std::pair(key, std::move(value)));
+    return values;
+}
+} // namespace
+
 QCoro::Task<> PreferenceStore::setString(const QString &key, const QString &value) {
-    return write(key, value);
+    return ignoreOutcome(setValues(oneValue(key, value)));
 }
 
 QCoro::Task<> PreferenceStore::setInt(const QString &key, qint64 value) {
-    return write(key, QVariant::fromValue(value));
+    return ignoreOutcome(setValues(oneValue(key, QVariant::fromValue(value))));
 }
 
 QCoro::Task<> PreferenceStore::setBool(const QString &key, bool value) {
-    return write(key, value);
+    return ignoreOutcome(setValues(oneValue(key, value)));
 }
 
-QCoro::Task<> PreferenceStore::write(const QString &key, QVariant value) {
-    _values.insert(key, std::move(value));
+QCoro::Task<StoreWrite> PreferenceStore::setValues(QList<std::pair<QString, QVariant>> values) {
+    for (auto &[key, value] : values)
+        _values.insert(key, std::move(value));
     {
         std::lock_guard lock(_pending->mutex);
         _pending->latest = _values;
         _pending->latestGeneration = ++_generation;
     }
-    co_await flushed();
+    co_return co_await write();
+}
+
+void PreferenceStore::holdInMemory(const QString &key, QVariant value) {
+    _values.insert(key, std::move(value));
+}
+
+void PreferenceStore::keepCopyBeforeReplacing() {
+    std::lock_guard lock(_pending->mutex);
+    _pending->copyOwed = true;
+}
+
+QCoro::Task<StoreWrite> PreferenceStore::keepCopyNow() {
+    auto job = onWorker(&_writer, [pending = _pending, path = _path] {
+        {
+            std::lock_guard lock(pending->mutex);
+            if (!pending->copyOwed)
+                return StoreWrite{};
+        }
+        StoreWrite kept = keepCopy(path);
+        std::lock_guard lock(pending->mutex);
+        if (kept.ok)
+            pending->copyOwed = false;
+        return kept;
+    });
+    co_return co_await job;
 }
 
 QCoro::Task<> PreferenceStore::flushed() {
+    return ignoreOutcome(write());
+}
+
+QCoro::Task<StoreWrite> PreferenceStore::write() {
     // Runs after every job queued before it: by then the newest values are on disk.
     auto job = onWorker(&_writer, [pending = _pending, path = _path] {
         QHash<QString, QVariant> values;
         quint64 generation;
+        bool copyOwed;
         {
             std::lock_guard lock(pending->mutex);
-            if (pending->latestGeneration <= pending->writtenGeneration)
-                return;
+            if (pending->latestGeneration <= pending->attemptedGeneration)
+                return pending->lastWrite;
             values = pending->latest;
             generation = pending->latestGeneration;
+            copyOwed = pending->copyOwed;
         }
-        saveAtomically(path, serialize(values));
+        StoreWrite outcome;
+        if (copyOwed)
+            outcome = keepCopy(path);
+        const bool copyKept = copyOwed && outcome.ok;
+        if (outcome.ok) {
+            rapidjson::StringBuffer text;
+            serialize(values, text);
+            if (const auto error = saveAtomically(
+                    path, QByteArrayView(text.GetString(), qsizetype(text.GetSize()))))
+                outcome = {false, *error, outcome.keptCopy};
+        }
         std::lock_guard lock(pending->mutex);
-        pending->writtenGeneration = std::max(pending->writtenGeneration, generation);
+        if (copyKept)
+            pending->copyOwed = false;
+        pending->attemptedGeneration = std::max(pending->attemptedGeneration, generation);
+        pending->lastWrite = outcome;
+        // The copy is reported once, by the write that made it.
+        pending->lastWrite.keptCopy.clear();
+        return outcome;
     });
-    co_await job;
+    co_return co_await job;
 }
 
-QCoro::Task<QString> PreferenceStore::writeSideFile(const QString &baseName,
-                                                    const QByteArray &content) {
-    const QString dir = QFileInfo(_path).absolutePath();
-    const QString file = dir + u'/' + baseName + u'-' + stamp() + u".json"_s;
-    auto job = onWorker(&_writer, [file, content] { return saveAtomically(file, content); });
-    const bool ok = co_await job;
-    co_return ok ? file : QString();
+bool PreferenceStore::waitForWrites(int timeoutMs) {
+    return _writer.waitForDone(timeoutMs);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QThreadPool>
 #include <QVariant>
@@ -10,11 +12,30 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 // A store read or written with the wrong type, or a store that cannot be opened.
 class PreferenceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A string value made on the writer thread when the file is written: large values are not built
+// on the window's thread.
+class DeferredText {
+public:
+    virtual ~DeferredText() = default;
+    // The text in UTF-8. Called on the writer thread, and on the caller's for a read.
+    virtual QByteArray utf8() const = 0;
+};
+
+// What one write of the file came to.
+struct StoreWrite {
+    bool ok = true;
+    // Why the file could not be written, in words for the user.
+    QString error;
+    // Where the file as it was on disk was kept before this write replaced it, if it was.
+    QString keptCopy;
 };
 
 // The persisted key-value store of typed values (string, integer, boolean): one JSON file,
@@ -36,36 +57,58 @@ public:
     std::optional<QString> getString(const QString &key) const;
     std::optional<qint64> getInt(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
+    // A string value in UTF-8, without a detour through QString.
+    std::optional<QByteArray> getUtf8(const QString &key) const;
     // The stored value as text whatever its type, for keeping a copy of it.
     std::optional<QString> rawText(const QString &key) const;
 
     QCoro::Task<> setString(const QString &key, const QString &value);
     QCoro::Task<> setInt(const QString &key, qint64 value);
     QCoro::Task<> setBool(const QString &key, bool value);
+    // Several keys in one replace of the file. Values are QString, qint64, bool or a
+    // std::shared_ptr<const DeferredText>.
+    QCoro::Task<StoreWrite> setValues(QList<std::pair<QString, QVariant>> values);
 
-    // Writes `content` to a new file beside the store; returns its path, empty on failure.
-    QCoro::Task<QString> writeSideFile(const QString &baseName, const QByteArray &content);
+    // Holds `value` for `key` in memory without writing it: for a value that stands for what is
+    // held already in a lighter form, such as a text made again from what was read from it.
+    void holdInMemory(const QString &key, QVariant value);
+
+    // The file held something the program could not take in: before the file is next replaced,
+    // a copy of it as it is on disk is kept beside it (see README); without that copy nothing is
+    // replaced.
+    void keepCopyBeforeReplacing();
+    // Keeps that copy now if one is still owed; keptCopy names it.
+    QCoro::Task<StoreWrite> keepCopyNow();
+    // Where an unreadable file was moved at opening; empty when none was.
+    QString movedAside() const { return _movedAside; }
 
     QString path() const { return _path; }
     // Completes when everything written so far is on disk.
     QCoro::Task<> flushed();
+    // Blocks until the writes queued so far are on disk, at most `timeoutMs`; false on timeout.
+    bool waitForWrites(int timeoutMs);
 
 private:
     struct Pending {
         std::mutex mutex;
         QHash<QString, QVariant> latest;
         quint64 latestGeneration = 0;
-        quint64 writtenGeneration = 0;
+        quint64 attemptedGeneration = 0;
+        StoreWrite lastWrite;
+        bool copyOwed = false;
     };
 
     PreferenceStore(QString path, QHash<QString, QVariant> values);
-    QCoro::Task<> write(const QString &key, QVariant value);
+    QCoro::Task<StoreWrite> write();
     template <typename T>
     std::optional<T> get(const QString &key, int typeId) const;
 
     QString _path;
+    QString _movedAside;
     QHash<QString, QVariant> _values;
     quint64 _generation = 0;
     std::shared_ptr<Pending> _pending = std::make_shared<Pending>();
     QThreadPool _writer;
 };
+
+Q_DECLARE_METATYPE(std::shared_ptr<const DeferredText>)

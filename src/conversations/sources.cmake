@@ -5,6 +5,7 @@ list(APPEND LUMORA_SOURCES
     conversations/backgroundjob.h
     conversations/settingsfolder.h conversations/settingsfolder.cpp
     conversations/preferencestore.h conversations/preferencestore.cpp
+    conversations/sessionfragments.h conversations/sessionfragments.cpp
     conversations/persistence.cpp
     conversations/sessionops.cpp
 )

@@ -39,6 +39,19 @@ bool expect(QStringView text, qsizetype &pos, char16_t c) {
     return false;
 }
 
+// The instant a local wall-clock time names. A time in a spring-forward gap does not exist on the
+// clock: it is read with the offset in force before the gap, so it names the instant as much
+// later than the gap's start as the time is, as the platform's own date libraries read it.
+qint64 localMillis(QDate date, QTime time) {
+    const QDateTime dt(date, time);
+    if (dt.isValid() && dt.date() == date && dt.time() == time)
+        return dt.toMSecsSinceEpoch();
+    const qint64 asUtc = QDateTime(date, time, QTimeZone::utc()).toMSecsSinceEpoch();
+    constexpr qint64 kDayMs = 24 * 3600 * 1000;
+    const int offsetBefore = QDateTime::fromMSecsSinceEpoch(asUtc - kDayMs).offsetFromUtc();
+    return asUtc - qint64(offsetBefore) * 1000;
+}
+
 } // namespace
 
 Timestamp Timestamp::now() {
@@ -154,10 +167,7 @@ std::optional<Timestamp> Timestamp::fromIsoString(QStringView text) {
         const QDateTime dt(date, time, QTimeZone::utc());
         ms = dt.toMSecsSinceEpoch() - qint64(*offsetSeconds) * 1000;
     } else {
-        const QDateTime dt(date, time);
-        if (!dt.isValid())
-            return std::nullopt;
-        ms = dt.toMSecsSinceEpoch();
+        ms = localMillis(date, time);
     }
     return Timestamp{ms * 1000 + fractionMicros, offsetSeconds.has_value()};
 }

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <ctime>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -148,6 +150,56 @@ private Q_SLOTS:
         QCOMPARE(t->toIsoString(), written);
     }
 
+    void runsInAZoneWithDaylightSaving() {
+        // The local zone of these tests: a reader or writer that mixes UTC and local time fails.
+        QCOMPARE(QDateTime(QDate(2024, 1, 15), QTime(12, 0)).offsetFromUtc(), 3600);
+        QCOMPARE(QDateTime(QDate(2024, 7, 1), QTime(12, 0)).offsetFromUtc(), 7200);
+    }
+
+    void localTimesAcrossTheZonesChanges_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QString>("written");
+        const auto utc = [](int mo, int d, int h, int mi) {
+            return QDateTime(QDate(2024, mo, d), QTime(h, mi), QTimeZone::utc());
+        };
+        QTest::newRow("winter") << u"2024-01-15T12:00:00.000"_s << utc(1, 15, 11, 0)
+                                << u"2024-01-15T12:00:00.000"_s;
+        QTest::newRow("summer") << u"2024-07-01T12:00:00.000"_s << utc(7, 1, 10, 0)
+                                << u"2024-07-01T12:00:00.000"_s;
+        QTest::newRow("just before the gap")
+            << u"2024-03-31T01:59:59.000"_s << utc(3, 31, 0, 59).addSecs(59)
+            << u"2024-03-31T01:59:59.000"_s;
+        // The clock jumps from 02:00 to 03:00: a time in between names the instant a moment
+        // later, as it would have been on the clock before the jump.
+        QTest::newRow("start of the gap")
+            << u"2024-03-31T02:00:00.000"_s << utc(3, 31, 1, 0) << u"2024-03-31T03:00:00.000"_s;
+        QTest::newRow("in the gap")
+            << u"2024-03-31T02:30:00.000"_s << utc(3, 31, 1, 30) << u"2024-03-31T03:30:00.000"_s;
+        QTest::newRow("in the gap, date and space")
+            << u"2024-03-31 02:59:59.5"_s << utc(3, 31, 1, 59).addMSecs(59500)
+            << u"2024-03-31T03:59:59.500"_s;
+    }
+
+    void localTimesAcrossTheZonesChanges() {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, instant);
+        QFETCH(QString, written);
+        const auto t = Timestamp::fromIsoString(text);
+        QVERIFY(t);
+        QCOMPARE(t->microsSinceEpoch, instant.toMSecsSinceEpoch() * 1000);
+        QCOMPARE(t->toIsoString(), written);
+    }
+
+    void aTimeInTheGapDoesNotFailTheArray() {
+        const auto sessions = sessionsFromJson(
+            "[{\"id\":\"1\",\"title\":\"Travel\",\"messages\":[],\"updatedAt\":"
+            "\"2024-03-31T02:30:00.000\"},{\"id\":\"2\",\"title\":\"T\",\"messages\":[],"
+            "\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
+        QVERIFY(sessions);
+        QCOMPARE(sessions->size(), 2);
+    }
+
     void nowHasTheWrittenShape() {
         const Timestamp now = Timestamp::now();
         static const QRegularExpression shape(
@@ -169,5 +221,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ChatJsonTest)
+int main(int argc, char *argv[]) {
+    // A zone with a daylight-saving change, before anything reads the zone.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QCoreApplication app(argc, argv);
+    ChatJsonTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_chatjson.moc"

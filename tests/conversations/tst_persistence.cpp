@@ -9,7 +9,19 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <ctime>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,6 +45,53 @@ QByteArray storeWith(const QByteArray &sessions, const QByteArray &extra = {}) {
     if (!extra.isEmpty())
         json += (sessions.isNull() ? "" : ",") + extra;
     return json + "}";
+}
+
+// A history of unusual texts: escapes, characters beyond ASCII, a time read with a zone.
+const QByteArray kFixtureHistory =
+    "[{\"id\":\"100\",\"title\":\"Quotes \\\"and\\\" slashes \\\\ / tabs\\t\",\"messages\":[{"
+    "\"id\":\"101\",\"content\":\"line\\nbreak \\u0001 control, \u00fcml\u00e4ut, "
+    "\xf0\x9f\x98\x80\","
+    "\"isUser\":true},{\"id\":\"102\",\"content\":\"```cpp\\nint main() {}\\n```\",\"isUser\":"
+    "false}],\"updatedAt\":\"2024-05-06T14:53:29.876\"},{\"id\":\"200\",\"title\":\"Chat 2\","
+    "\"messages\":[{\"id\":\"201\",\"content\":\"hi\",\"isUser\":true}],\"updatedAt\":"
+    "\"2024-01-02T03:04:05.000006Z\"},{\"id\":\"300\",\"title\":\"Empty\",\"messages\":[],"
+    "\"updatedAt\":\"2024-12-31T23:59:59.999\"}]";
+
+// The store file as the store writes it: compact, keys sorted, strings escaped by RapidJSON.
+QByteArray canonicalStore(const QByteArray &sessions, const QString &active, int window,
+                          const QString &endpoint, bool dark) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    const auto string = [&](const QByteArray &s) {
+        w.String(s.constData(), static_cast<rapidjson::SizeType>(s.size()));
+    };
+    w.StartObject();
+    w.Key("active_session_id");
+    string(active.toUtf8());
+    w.Key("chat_sessions");
+    string(sessions);
+    w.Key("context_window");
+    w.Int64(window);
+    w.Key("is_dark_theme");
+    w.Bool(dark);
+    w.Key("ollama_endpoint");
+    string(endpoint.toUtf8());
+    w.EndObject();
+    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
+}
+
+bool isSuperuser() {
+#ifdef Q_OS_UNIX
+    return ::geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+QByteArray storeBytes(const StateFixture &f) {
+    QFile file(f.storePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -192,32 +251,212 @@ private Q_SLOTS:
         QCOMPARE(f.state->sessions().first().messages.size(), 1);
     }
 
-    void unreadableConversationsAreKeptBeforeTheyAreReplaced() {
+    // Whatever the restore could not take in is kept, byte for byte, before a save replaces it.
+    void whatCouldNotBeReadIsKeptBeforeItIsReplaced_data() {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<bool>("unopenableAtStart");
+        const QByteArray history = storeWith(kTwoSessions, "\"active_session_id\":\"200\"");
+        const auto withKey = [&](const QByteArray &member) {
+            return storeWith(kTwoSessions, "\"active_session_id\":\"200\"," + member);
+        };
+        QTest::newRow("dark flag stored as a string")
+            << withKey("\"is_dark_theme\":\"true\"") << false;
+        QTest::newRow("window stored as a string") << withKey("\"context_window\":\"16\"") << false;
+        QTest::newRow("endpoint stored as a number") << withKey("\"ollama_endpoint\":5") << false;
+        QTest::newRow("active id stored as a number")
+            << storeWith(kTwoSessions, "\"active_session_id\":200") << false;
+        QTest::newRow("conversations torn") << storeWith(kTwoSessions.chopped(1)) << false;
+        QTest::newRow("conversations stored as a number")
+            << QByteArray("{\"chat_sessions\":7,\"context_window\":4}") << false;
+        QTest::newRow("a time that no conversation form takes")
+            << storeWith(QByteArray(kTwoSessions).replace("2024-05-07T10:00:00.000", "tomorrow"))
+            << false;
+        QTest::newRow("store unopenable at start, readable at the save") << history << true;
+    }
+
+    void whatCouldNotBeReadIsKeptBeforeItIsReplaced() {
+        QFETCH(QByteArray, store);
+        QFETCH(bool, unopenableAtStart);
+
         StateFixture f;
-        const QByteArray broken = kTwoSessions.chopped(1); // torn: the closing bracket is gone
-        f.writeStore(storeWith(broken));
+        QDir dir(QFileInfo(f.storePath()).absolutePath());
+        if (unopenableAtStart)
+            QVERIFY(dir.mkpath(f.storePath())); // a folder where the file should be
+        else
+            f.writeStore(store);
         QVERIFY(f.startAndWait());
         QCOMPARE(f.state->sessions().size(), 1);
         QCOMPARE(f.state->sessions().first().title, u"Chat 1"_s);
+        if (unopenableAtStart) {
+            QVERIFY(dir.rmdir(f.storePath()));
+            f.writeStore(store); // readable again before the first save
+        }
 
-        QDir dir(QFileInfo(f.storePath()).absolutePath());
-        QVERIFY(dir.entryList({u"chat_sessions-unreadable-*"_s}).isEmpty());
+        // The first save replaces the store, and keeps the one it replaces first.
+        f.state->_createNewChat();
         QVERIFY(waitFor(f.state->_persistState()));
-        const QStringList kept = dir.entryList({u"chat_sessions-unreadable-*.json"_s});
+        const QStringList kept = dir.entryList({u"preferences.json.unread-*"_s});
         QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.first().contains(
+            QRegularExpression(u"^preferences\\.json\\.unread-\\d{8}-\\d{6}$"_s)));
         QFile keptFile(dir.filePath(kept.first()));
         QVERIFY(keptFile.open(QIODevice::ReadOnly));
-        QCOMPARE(keptFile.readAll(), broken);
+        QCOMPARE(keptFile.readAll(), store);
+        QCOMPARE(f.state->storeNotice(),
+                 u"Some saved data could not be read; a copy was kept in "_s +
+                     QDir::toNativeSeparators(dir.filePath(kept.first())));
         QCOMPARE(f.savedStore().value(u"chat_sessions"_s).toString().toUtf8(),
                  sessionsToJson(f.state->sessions()));
 
-        // Kept once only.
+        // Kept once only, and still there, whole, after the next save.
+        f.state->_createNewChat();
         QVERIFY(waitFor(f.state->_persistState()));
-        QCOMPARE(dir.entryList({u"chat_sessions-unreadable-*"_s}).size(), 1);
+        QCOMPARE(dir.entryList({u"preferences.json.unread-*"_s}), kept);
+        keptFile.close();
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), store);
+    }
+
+    void anUnreadableStoreThatCannotBeKeptIsNeverReplaced() {
+        // The file cannot be moved aside nor copied: the names beside it are too long.
+        StateFixture f;
+        const QString path = f.dir.filePath(QString(240, u'p'));
+        f.state->setPreferencePath(path);
+        const QByteArray store = "{\"chat_sessions\":\"[...";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(store);
+        }
+        QVERIFY(f.startAndWait());
+        QCOMPARE(f.state->sessions().size(), 1);
+        f.state->_createNewChat();
+        QVERIFY(waitFor(f.state->_persistState()));
+        QVERIFY(f.state->storeNotice().startsWith(u"Could not save: a copy of the saved data"_s));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), store);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size(), 1);
+    }
+
+    void aFailedSaveIsShownAndTheNextSaveRetries_data() {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("read-only folder") << true;
+        QTest::newRow("a folder in the file's place") << false;
+    }
+
+    void aFailedSaveIsShownAndTheNextSaveRetries() {
+        QFETCH(bool, readOnlyFolder);
+        if (readOnlyFolder && isSuperuser())
+            QSKIP("the superuser writes into read-only folders");
+
+        StateFixture f;
+        f.writeStore(storeWith(kTwoSessions));
+        QVERIFY(f.startAndWait());
+        const QString folder = QFileInfo(f.storePath()).absolutePath();
+        const QFile::Permissions permissions = QFile::permissions(folder);
+        if (readOnlyFolder) {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            QVERIFY(QFile::remove(f.storePath()));
+            QVERIFY(QDir().mkpath(f.storePath() + u"/inside"_s));
+        }
+        QSignalSpy noticeChanged(f.state.get(), &ChatScreenState::storeNoticeChanged);
+        f.state->_createNewChat();
+        QVERIFY(waitFor(f.state->_persistState()));
+        const QString notice = f.state->storeNotice();
+        QVERIFY2(notice.startsWith(u"Could not save: "_s), qPrintable(notice));
+        QVERIFY2(notice.endsWith(u". Your conversations stay open and are saved again at the next "
+                                 "change."_s),
+                 qPrintable(notice));
+        QVERIFY(notice.size() > 100); // a reason is given
+        QVERIFY(noticeChanged.count() >= 1);
+
+        if (readOnlyFolder)
+            QVERIFY(QFile::setPermissions(folder, permissions));
+        else
+            QVERIFY(QDir(f.storePath()).removeRecursively());
+        f.state->_createNewChat();
+        QVERIFY(waitFor(f.state->_persistState()));
+        QCOMPARE(f.state->storeNotice(), QString());
+        QCOMPARE(f.savedStore().value(u"chat_sessions"_s).toString().toUtf8(),
+                 sessionsToJson(f.state->sessions()));
+        QCOMPARE(f.state->sessions().size(), 4);
+    }
+
+    // A save writes the same bytes whether a conversation's text was kept or made anew.
+    void savedBytesDoNotDependOnKeptConversationTexts() {
+        StateFixture f;
+        const QByteArray fixture =
+            canonicalStore(kFixtureHistory, u"200"_s, 12, u"http://127.0.0.1:11434"_s, false);
+        f.writeStore(fixture);
+        QVERIFY(f.startAndWait());
+        QCOMPARE(f.state->sessions().size(), 3);
+        // Restored and saved unchanged: the same file, byte for byte.
+        QVERIFY(waitFor(f.state->_persistState()));
+        QCOMPARE(storeBytes(f), fixture);
+
+        // One conversation changes, then another is removed: each save is the whole form.
+        f.state->appendMessage({u"301"_s, u"a new question \u00e9 \"q\" \t"_s, true});
+        QVERIFY(waitFor(f.state->_commitMessages([] {})));
+        QCOMPARE(storeBytes(f), canonicalStore(sessionsToJson(f.state->sessions()), u"200"_s, 12,
+                                               u"http://127.0.0.1:11434"_s, false));
+        f.state->_deleteChat(u"100"_s);
+        QVERIFY(waitFor(f.state->_persistState()));
+        QCOMPARE(storeBytes(f), canonicalStore(sessionsToJson(f.state->sessions()), u"200"_s, 12,
+                                               u"http://127.0.0.1:11434"_s, false));
+        QCOMPARE(f.state->sessions().size(), 2);
+    }
+
+    void savedTimesSurviveARestartAcrossTheZonesChanges() {
+        StateFixture f;
+        const QByteArray sessions =
+            "[{\"id\":\"1\",\"title\":\"Winter\",\"messages\":[],\"updatedAt\":"
+            "\"2024-01-15T12:00:00.000\"},{\"id\":\"2\",\"title\":\"Summer\",\"messages\":[],"
+            "\"updatedAt\":\"2024-07-01T12:00:00.000123\"},{\"id\":\"3\",\"title\":\"Gap\","
+            "\"messages\":[],\"updatedAt\":\"2024-03-31T02:30:00.000\"}]";
+        f.writeStore(storeWith(sessions));
+        QVERIFY(f.startAndWait());
+        QCOMPARE(f.state->sessions().size(), 3);
+        QCOMPARE(f.state->sessions().at(1).updatedAt.millisSinceEpoch(),
+                 QDateTime(QDate(2024, 7, 1), QTime(10, 0), QTimeZone::utc()).toMSecsSinceEpoch());
+        QVERIFY(waitFor(f.state->_persistState()));
+        QCOMPARE(f.savedStore().value(u"chat_sessions"_s).toString().toUtf8(),
+                 QByteArray(sessions).replace("02:30:00.000", "03:30:00.000"));
+    }
+
+    // The last test: it ends the application's event loop as closing the window does.
+    void closingRightAfterSaveSettingsKeepsTheNewSettings() {
+        StateFixture f;
+        // A large history, so that the write is still under way when the window closes.
+        QList<ChatSession> many;
+        for (int i = 0; i < 300; ++i) {
+            QList<ChatMessage> messages;
+            for (int m = 0; m < 20; ++m)
+                messages.append({QString::number(m), QString(400, QChar(u'a' + m)), m % 2 == 0});
+            many.append({QString::number(1000 + i), u"T"_s, messages, Timestamp::now()});
+        }
+        f.writeStore(storeWith(sessionsToJson(many)));
+        QVERIFY(f.startAndWait());
+        QCOMPARE(f.state->sessions().size(), 300);
+
+        f.state->saveSettings(u"http://gpu-box:11434"_s, 24, true);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+
+        // Read at once, without waiting further.
+        const QJsonObject saved = f.savedStore();
+        QCOMPARE(saved.value(u"ollama_endpoint"_s).toString(), u"http://gpu-box:11434"_s);
+        QCOMPARE(saved.value(u"context_window"_s).toInteger(), 24);
+        QCOMPARE(saved.value(u"is_dark_theme"_s).toBool(), true);
+        QCOMPARE(saved.value(u"chat_sessions"_s).toString().toUtf8(), sessionsToJson(many));
     }
 };
 
 int main(int argc, char *argv[]) {
+    // A zone with a daylight-saving change, before anything reads the zone.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
     QGuiApplication app(argc, argv);
     PersistenceTest test;
     return QTest::qExec(&test, argc, argv);

@@ -37,6 +37,28 @@ QByteArray readFile(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QCoro::Task<> setValuesInto(std::shared_ptr<PreferenceStore> store,
+                            QList<std::pair<QString, QVariant>> values, StoreWrite *out) {
+    *out = co_await store->setValues(std::move(values));
+}
+
+StoreWrite setValues(const std::shared_ptr<PreferenceStore> &store,
+                     QList<std::pair<QString, QVariant>> values) {
+    StoreWrite outcome{false, u"not finished"_s, {}};
+    waitFor(setValuesInto(store, std::move(values), &outcome));
+    return outcome;
+}
+
+class FixedText : public DeferredText {
+public:
+    explicit FixedText(QByteArray text)
+        : _text(std::move(text)) {}
+    QByteArray utf8() const override { return _text; }
+
+private:
+    QByteArray _text;
+};
+
 // Child mode: writes ever larger stores until killed.
 int writeForever(const QString &path) {
     auto store = open(path);
@@ -130,9 +152,61 @@ private Q_SLOTS:
         auto store = open(path);
         QVERIFY(store);
         QVERIFY(!store->getString(u"chat_sessions"_s));
-        const QStringList kept = QDir(dir.path()).entryList({u"p.json.unreadable-*"_s});
+        const QStringList kept = QDir(dir.path()).entryList({u"p.json.unread-*"_s});
         QCOMPARE(kept.size(), 1);
         QCOMPARE(readFile(dir.filePath(kept.first())), QByteArray("{\"chat_sessions\":\"[..."));
+    }
+
+    void severalKeysGoToDiskInOneReplace() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.json"_s);
+        auto store = open(path);
+        const std::shared_ptr<const DeferredText> big =
+            std::make_shared<FixedText>("[\"made \\ late\"] \xc3\xbc");
+        const StoreWrite outcome = setValues(store, {{u"s"_s, QVariant::fromValue(big)},
+                                                     {u"n"_s, QVariant::fromValue(qint64(3))},
+                                                     {u"b"_s, false}});
+        QVERIFY(outcome.ok);
+        QVERIFY(outcome.keptCopy.isEmpty());
+        QCOMPARE(readFile(path),
+                 QByteArray("{\"b\":false,\"n\":3,\"s\":\"[\\\"made \\\\ late\\\"] \xc3\xbc\"}"));
+        QCOMPARE(store->getString(u"s"_s), u"[\"made \\ late\"] ü"_s);
+        QVERIFY_THROWS_EXCEPTION(PreferenceError, store->getInt(u"s"_s));
+    }
+
+    void aCopyIsKeptBeforeTheFileIsReplaced() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.json"_s);
+        const QByteArray before = "{\"a\":\"x\",  \"b\":true}";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        auto store = open(path);
+        store->keepCopyBeforeReplacing();
+        const StoreWrite first = setValues(store, {{u"a"_s, u"y"_s}});
+        QVERIFY(first.ok);
+        QVERIFY(first.keptCopy.startsWith(path + u".unread-"_s));
+        QCOMPARE(readFile(first.keptCopy), before);
+        QCOMPARE(readFile(path), QByteArray("{\"a\":\"y\",\"b\":true}"));
+        const StoreWrite second = setValues(store, {{u"a"_s, u"z"_s}});
+        QVERIFY(second.ok);
+        QVERIFY(second.keptCopy.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList({u"p.json.unread-*"_s}).size(), 1);
+    }
+
+    void aFailedWriteGivesItsReasonAndTheNextWriteRetries() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.json"_s);
+        auto store = open(path);
+        QVERIFY(QDir().mkpath(path + u"/in-the-way"_s));
+        const StoreWrite failed = setValues(store, {{u"a"_s, u"1"_s}});
+        QVERIFY(!failed.ok);
+        QVERIFY(!failed.error.isEmpty());
+        QVERIFY(QDir(path).removeRecursively());
+        QVERIFY(setValues(store, {{u"b"_s, u"2"_s}}).ok);
+        QCOMPARE(readFile(path), QByteArray("{\"a\":\"1\",\"b\":\"2\"}"));
     }
 
     void aStoreThatCannotBeOpenedFails() {
@@ -170,7 +244,7 @@ private Q_SLOTS:
             QVERIFY(big->size() > 200000);
             if (round)
                 QVERIFY(*round == big->size() - 200000 || *round == big->size() - 200001);
-            QVERIFY(QDir(dir.path()).entryList({u"*.unreadable-*"_s}).isEmpty());
+            QVERIFY(QDir(dir.path()).entryList({u"*.unread-*"_s}).isEmpty());
         }
     }
 };

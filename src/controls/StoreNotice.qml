@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import Lumora
+
+// What the user is told about the saved data: a quiet line hanging from the top of its parent
+// that stays until it is dismissed or no longer holds.
+Rectangle {
+    id: root
+
+    required property ChatScreenState chatState
+    readonly property alias text: label.text
+
+    anchors.horizontalCenter: parent.horizontalCenter
+    anchors.top: parent.top
+    anchors.topMargin: 10
+    z: 900
+    visible: root.chatState.storeNotice.length > 0
+    width: Math.min(parent.width - 48, row.implicitWidth + 28)
+    height: row.implicitHeight + 18
+    radius: 10
+    color: PremiumTheme.cardGlass
+    border.width: 1
+    border.color: PremiumTheme.border
+
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: label.text
+
+    Row {
+        id: row
+
+        anchors.centerIn: parent
+        spacing: 10
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "info"
+            size: 18
+            color: PremiumTheme.textSecondary
+        }
+
+        Text {
+            id: label
+
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, root.parent.width - 48 - 28 - 18 - 10 - 28 - 20)
+            text: root.chatState.storeNotice
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: PremiumTheme.textSecondary
+            font.family: "Inter Tight"
+            font.pixelSize: 13
+        }
+
+        ToolButton {
+            id: dismiss
+
+            anchors.verticalCenter: parent.verticalCenter
+            width: 28
+            height: 28
+            focusPolicy: Qt.NoFocus
+            Accessible.name: "Dismiss"
+            background: Item {}
+            contentItem: Icon {
+                name: "close"
+                size: 16
+                color: PremiumTheme.textSecondary
+            }
+            onClicked: root.chatState.dismissStoreNotice()
+        }
+    }
+}

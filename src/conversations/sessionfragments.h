@@ -1,0 +1,33 @@
+#pragma once
+
+#include "chatrecords.h"
+#include "preferencestore.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+
+#include <memory>
+#include <mutex>
+
+// Each conversation's saved JSON, made once and made again only when that conversation changed,
+// so that a save costs what changed rather than the whole history.
+class SessionFragments {
+public:
+    // The saved JSON array of `sessions`, the same bytes sessionsToJson() gives. Any thread.
+    QByteArray arrayText(const QList<ChatSession> &sessions);
+
+private:
+    struct Entry {
+        // The record the text was made from: a record is a value, so a changed conversation is
+        // a record whose message list, title or time differs from this one.
+        ChatSession record;
+        QByteArray json;
+    };
+    std::mutex _mutex;
+    QHash<QString, Entry> _entries;
+};
+
+// The "chat_sessions" text of `sessions` as they are now, assembled when the store writes it.
+std::shared_ptr<const DeferredText> sessionsText(QList<ChatSession> sessions,
+                                                 std::shared_ptr<SessionFragments> fragments);
