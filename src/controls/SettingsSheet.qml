@@ -132,6 +132,8 @@ Popup {
                         color: PremiumTheme.textPrimary
                         font.pixelSize: 15
                         font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
 
                     Text {
@@ -139,6 +141,8 @@ Popup {
                         text: root.pendingDark ? "Dark theme" : "Light theme"
                         color: PremiumTheme.textSecondary
                         font.pixelSize: 13
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
 
@@ -191,6 +195,8 @@ Popup {
             color: PremiumTheme.textPrimary
             font.pixelSize: 14
             font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         ComboBox {
@@ -240,6 +246,7 @@ Popup {
 
                 width: ListView.view.width
                 highlighted: windowBox.highlightedIndex === choice.index
+                Accessible.name: choice.modelData
 
                 contentItem: Text {
                     text: choice.modelData
@@ -283,6 +290,8 @@ Popup {
             color: PremiumTheme.textPrimary
             font.pixelSize: 14
             font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         TextField {

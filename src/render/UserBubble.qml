@@ -34,5 +34,7 @@ Item {
         font.family: "Inter Tight"
         font.pixelSize: 16
         font.weight: Font.Medium
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

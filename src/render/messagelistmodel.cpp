@@ -1,5 +1,7 @@
 #include "messagelistmodel.h"
 
+#include "spokentext.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 const ChatMessage &MessageListModel::welcomeMessage() {
@@ -39,6 +41,10 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const {
         return m ? m->content : QString();
     case IsUserRole:
         return m && m->isUser;
+    case SpokenNameRole:
+        // Made when the list asks for it, for the items it builds; the streaming item names
+        // itself as the reply arrives.
+        return m ? SpokenText::ofMessage(m->content, m->isUser) : QString();
     default:
         return {};
     }
@@ -48,7 +54,8 @@ QHash<int, QByteArray> MessageListModel::roleNames() const {
     return {{KindRole, "kind"},
             {IdRole, "messageId"},
             {ContentRole, "content"},
-            {IsUserRole, "isUser"}};
+            {IsUserRole, "isUser"},
+            {SpokenNameRole, "spokenName"}};
 }
 
 void MessageListModel::resetFrom(const QList<ChatMessage> &messages) {

@@ -19,6 +19,8 @@ public:
         IdRole,                      /**< the message's id */
         ContentRole,                 /**< the message text */
         IsUserRole,                  /**< true for the user's own messages */
+        SpokenNameRole,              /**< what a screen reader announces: who wrote it, and the
+                                          start of what it says */
     };
     Q_ENUM(Role)
 

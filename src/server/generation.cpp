@@ -22,6 +22,10 @@ QString headTimeoutDescription(std::chrono::milliseconds limit) {
 
 } // namespace
 
+QString ChatScreenState::searchingText() {
+    return kSearching;
+}
+
 GenerationRequests *ChatScreenState::generations() {
     if (!_generations) {
         _generations = new GenerationRequests(this);
