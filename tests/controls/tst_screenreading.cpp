@@ -155,7 +155,9 @@ QStringList messageNames(QAccessibleInterface *list) {
 // The whole text an interface gives through its text interface.
 QString textOf(QAccessibleInterface *iface) {
     QAccessibleTextInterface *text = iface->textInterface();
-    return text ? text->text(0, text->characterCount()) : QString();
+    // Lines of a document come with paragraph separators.
+    return text ? text->text(0, text->characterCount()).replace(QChar::ParagraphSeparator, u'\n')
+                : QString();
 }
 
 QAccessibleInterface *findNamed(const QList<QAccessibleInterface *> &in, const QString &name) {
