@@ -162,7 +162,8 @@ ListView {
             radius: 22
             color: "transparent"
             border.width: 2
-            border.color: PremiumTheme.accent
+            // The text colour: it stands out from both bubbles and the page in either palette.
+            border.color: PremiumTheme.textPrimary
         }
 
         Loader {
