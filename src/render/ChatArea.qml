@@ -139,6 +139,9 @@ ListView {
         Accessible.name: entry.kind === MessageListModel.Streaming
                          ? (bubble.item ? bubble.item.spokenName : "") : entry.spokenName
         Accessible.focusable: true
+        // Read in the order of the messages, also when built on the way back up.
+        Component.onCompleted: ReadingOrder.place(entry, root.itemAtIndex(entry.index - 1),
+                                                  root.itemAtIndex(entry.index + 1))
 
         // Ctrl+C on the current message: what its copy control copies; the user's own text as it
         // stands.

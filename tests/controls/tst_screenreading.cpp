@@ -442,6 +442,16 @@ private Q_SLOTS:
         QCOMPARE(notices.size(), 2);
         QCOMPARE(notices.last().constFirst().toString(), u"Text copied"_s);
 
+        // Messages built again on the way back up are still read in order.
+        QStringList inOrder;
+        for (const ChatMessage &m : messages)
+            inOrder.append(SpokenText::ofMessage(m.content, m.isUser));
+        const QStringList read =
+            messageNames(messageList(QAccessible::queryAccessibleInterface(window)));
+        QVERIFY(!read.isEmpty());
+        const auto from = inOrder.indexOf(read.constFirst());
+        QCOMPARE(read, inOrder.mid(from, read.size()));
+
         // Tab leaves the list for the input bar; the outline goes with the focus.
         QTest::keyClick(window, Qt::Key_Tab);
         QVERIFY(!list->hasActiveFocus());
