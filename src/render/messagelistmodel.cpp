@@ -4,6 +4,20 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+MessageListModel::MessageListModel(QObject *parent)
+    : QAbstractListModel(parent) {
+    QAccessible::installActivationObserver(this);
+}
+
+MessageListModel::~MessageListModel() {
+    QAccessible::removeActivationObserver(this);
+}
+
+void MessageListModel::accessibilityActiveChanged(bool active) {
+    if (active && rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {SpokenNameRole});
+}
+
 const ChatMessage &MessageListModel::welcomeMessage() {
     static const ChatMessage welcome{u"welcome"_s,
                                      u"👋 Welcome to Lumora AI Chat!\n\nSelect your model, toggle "
@@ -44,7 +58,8 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const {
     case SpokenNameRole:
         // Made when the list asks for it, for the items it builds; the streaming item names
         // itself as the reply arrives.
-        return m ? SpokenText::ofMessage(m->content, m->isUser) : QString();
+        return m && SpokenText::listening() ? SpokenText::ofMessage(m->content, m->isUser)
+                                            : QString();
     default:
         return {};
     }

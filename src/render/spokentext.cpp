@@ -3,6 +3,7 @@
 #include "safemarkdown.h"
 #include "segments.h"
 
+#include <QAccessible>
 #include <QTextDocumentFragment>
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,11 +14,28 @@ constexpr QChar ellipsis(0x2026);
 // White space that runs on is read past, but only so far: a name never reads a text whole.
 constexpr qsizetype readLimit = 8 * SpokenText::nameLength;
 
+// Told of every switch of accessibility from the start of the process (a platform's bridge, or a
+// test, switches it on at any time), and never removed.
+class Listening : public QAccessible::ActivationObserver {
+public:
+    Listening() { QAccessible::installActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override { _active = active; }
+    bool active() const { return _active || QAccessible::isActive(); }
+
+private:
+    bool _active = false;
+};
+const Listening *const listeningState = new Listening;
+
 bool isSpace(QChar c) {
     return c.isSpace() || isReplySpace(c.unicode());
 }
 
 } // namespace
+
+bool SpokenText::listening() {
+    return listeningState->active();
+}
 
 QString SpokenText::cut(QStringView text) {
     const QStringView read = text.first(std::min(text.size(), readLimit));
@@ -55,8 +73,7 @@ QString SpokenText::ofCodeBlock(QStringView language) {
 }
 
 QString SpokenText::ofReply(QStringView markdown) {
-    // Enough of the reply for a name even when its start is mostly marks.
-    const QStringView head = markdown.first(std::min(markdown.size(), 4 * nameLength));
+    const QStringView head = markdown.first(std::min(markdown.size(), replyReadLength));
     QString spoken;
     for (const ContentSegment &segment : Reply::_parseMarkdownSegments(head)) {
         if (!spoken.isEmpty())

@@ -11,6 +11,12 @@ namespace SpokenText {
 
 // How many UTF-16 code units of text a name holds at most, the ellipsis aside.
 inline constexpr qsizetype nameLength = 300;
+// How much of a reply's Markdown its name is made from: room for the marks of a name's worth of
+// text.
+inline constexpr qsizetype replyReadLength = 2 * nameLength;
+
+// Whether an assistive tool listens: names are only worth making then.
+bool listening();
 
 // Plain text cut to a name: runs of white space read as one space, trimmed, never half a
 // character, an ellipsis where it was cut.

@@ -3,6 +3,8 @@
 #include "chatscreenstate.h"
 #include "spokentext.h"
 
+#include <QAccessible>
+
 using namespace Qt::Literals::StringLiterals;
 
 StreamingReply::StreamingReply(QQuickItem *parent)
@@ -76,10 +78,12 @@ void StreamingReply::updateSpokenName(QStringView shown) {
     } else if (shown == ChatScreenState::searchingText()) {
         name = u"Searching the web"_s;
         _spokenFrom = -1;
+    } else if (!SpokenText::listening()) {
+        return; // no one listens: the reply's start is read in the first frame after one does
     } else {
         // The name reads no further than this (one more tells it is cut): past it, more text
         // changes nothing and costs nothing.
-        const qsizetype from = std::min(shown.size(), 4 * SpokenText::nameLength + 1);
+        const qsizetype from = std::min(shown.size(), SpokenText::replyReadLength + 1);
         if (from == _spokenFrom)
             return;
         _spokenFrom = from;

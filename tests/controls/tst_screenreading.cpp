@@ -234,6 +234,8 @@ private Q_SLOTS:
         QTest::newRow("context window choices open") << u"windows"_s << QStringList{};
         QTest::newRow("model choices open") << u"models"_s << QStringList{};
         QTest::newRow("a conversation with a code reply") << u"code"_s << conversation;
+        QTest::newRow("a conversation, the reader started after it")
+            << u"late reader"_s << conversation;
         QTest::newRow("reply waiting")
             << u"waiting"_s << (conversation + QStringList{u"Assistant is writing"_s});
         QTest::newRow("reply searching")
@@ -246,6 +248,8 @@ private Q_SLOTS:
     void everythingShownIsRead() {
         QFETCH(QString, setting);
         QFETCH(QStringList, messages);
+        // An assistive tool may start listening while the screen is up.
+        QAccessible::setActive(setting != u"late reader"_s);
         Screen screen;
         QVERIFY(screen.started());
         ChatScreenState &state = *screen.state;
@@ -267,8 +271,13 @@ private Q_SLOTS:
         } else if (setting == u"models"_s) {
             QVERIFY(QTest::qWaitFor([&] { return !state.availableModels().isEmpty(); }, 8000));
             clickItem(findByType(screen.window->contentItem(), "ModelSelector"));
-        } else if (setting == u"code"_s || streaming.contains(setting)) {
+        } else if (setting == u"code"_s || setting == u"late reader"_s ||
+                   streaming.contains(setting)) {
             state.setMessages(codeConversation());
+        }
+        if (setting == u"late reader"_s) {
+            QTest::qWait(100);
+            QAccessible::setActive(true);
         }
         if (streaming.contains(setting)) {
             StateTestAccess::setGenerating(state, true);
