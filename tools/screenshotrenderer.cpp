@@ -195,6 +195,19 @@ QList<Scene> scenes() {
         state._createNewChat();
         (void)QTest::qWaitFor([&] { return !state.storeNotice().isEmpty(); }, 6000);
     };
+    // The interim text of a web search, its globe in colour.
+    const auto searching = [](ChatScreenState &state, QQuickWindow &) {
+        StateTestAccess::setGenerating(state, true);
+        StateTestAccess::setStreamingText(state, ChatScreenState::searchingText());
+        state._scrollToBottom();
+    };
+    // The message list reached with the keyboard: the current message outlined.
+    const auto listFocus = [](ChatScreenState &, QQuickWindow &window) {
+        QQuickItem *list = findByType(window.contentItem(), "ChatArea");
+        for (int i = 0; list && i < 40 && !list->hasActiveFocus(); ++i)
+            QTest::keyClick(&window, Qt::Key_Tab);
+        QTest::keyClick(&window, Qt::Key_Up);
+    };
     const auto collapse = [](ChatScreenState &state, QQuickWindow &) {
         state.setSidebarCollapsed(true);
     };
@@ -223,6 +236,10 @@ QList<Scene> scenes() {
         {u"save-failed-dark"_s, true, withConversations, {1200, 800}, failSave},
         {u"markdown-dark"_s, true, markdownConversation(), {1200, 900}, {}},
         {u"streaming-reply-light"_s, false, withConversations, {1200, 800}, streamReply},
+        {u"searching-light"_s, false, withConversations, {1200, 800}, searching},
+        {u"searching-dark"_s, true, withConversations, {1200, 800}, searching},
+        {u"list-focus-light"_s, false, withConversations, {1200, 800}, listFocus},
+        {u"list-focus-dark"_s, true, withConversations, {1200, 800}, listFocus},
     };
 }
 

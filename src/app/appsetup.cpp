@@ -29,6 +29,11 @@ void setUpApplication(QGuiApplication &app) {
           "InterTight_700Bold", "InterTight_800ExtraBold", "FiraCode-Regular",
           "MaterialIcons-Regular"})
         QFontDatabase::addApplicationFont(u":/fonts/"_s + QLatin1StringView(file) + u".ttf"_s);
+    // Emoji are drawn from a colour emoji font: it is the first fallback of the text faces, ahead
+    // of the fonts the system would try (a code face among them holds a monochrome globe).
+    for (const auto &face : {u"Inter Tight"_s, u"Fira Code"_s})
+        QFont::insertSubstitutions(
+            face, {u"Noto Color Emoji"_s, u"Segoe UI Emoji"_s, u"Apple Color Emoji"_s});
     QFont font(u"Inter Tight"_s);
     font.setWeight(QFont::Normal);
     app.setFont(font);

@@ -63,6 +63,8 @@ public:
     ~ChatScreenState() override;
 
     static QString defaultEndpoint();
+    // What the reply being generated shows while the web search runs.
+    static QString searchingText();
     static inline const QList<int> contextWindowOptionsList{4, 8, 12, 16, 24, 32};
 
     // Where the preference store lives; set before start() (tests point it at a temporary folder).

@@ -137,6 +137,8 @@ Popup {
                         color: PremiumTheme.textPrimary
                         font.pixelSize: 15
                         font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
 
                     Text {
@@ -144,6 +146,8 @@ Popup {
                         text: root.pendingDark ? "Dark theme" : "Light theme"
                         color: PremiumTheme.textSecondary
                         font.pixelSize: 13
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
 
@@ -196,6 +200,8 @@ Popup {
             color: PremiumTheme.textPrimary
             font.pixelSize: 14
             font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         ComboBox {
@@ -245,6 +251,7 @@ Popup {
 
                 width: ListView.view.width
                 highlighted: windowBox.highlightedIndex === choice.index
+                Accessible.name: choice.modelData
 
                 contentItem: Text {
                     text: choice.modelData
@@ -288,6 +295,8 @@ Popup {
             color: PremiumTheme.textPrimary
             font.pixelSize: 14
             font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         TextField {

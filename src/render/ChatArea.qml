@@ -4,7 +4,9 @@ import Lumora
 
 // The message list of the active conversation: the welcome bubble while it has no messages, the
 // messages (the user's at the right, replies at the left), and the streaming bubble while a
-// reply is generated. Built lazily; only the scroll controller moves it.
+// reply is generated. Built lazily; only the scroll controller moves it, and the keyboard: Tab
+// reaches the list, Up/Down/Home/End move between messages (the list shows the one reached),
+// Ctrl+C copies it as its copy control does, Tab goes on to the input bar.
 ListView {
     id: root
 
@@ -23,6 +25,10 @@ ListView {
     currentIndex: -1
     highlightFollowsCurrentItem: false
     boundsBehavior: Flickable.StopAtBounds
+    activeFocusOnTab: true
+    keyNavigationEnabled: false // the keys below, with the view following the current item
+    Accessible.role: Accessible.List
+    Accessible.name: "Messages"
 
     ScrollBar.vertical: ScrollBar {}
 
@@ -50,6 +56,7 @@ ListView {
             root.offsetBeforeReplace = root.contentY - root.startY;
         }
         function onReplaced() {
+            root.currentIndex = -1; // another conversation: no message is current yet
             // Items built at the new place measure the content anew; the second pass lands on
             // the offset as then measured.
             for (let pass = 0; pass < 2; ++pass) {
@@ -60,6 +67,60 @@ ListView {
         }
     }
 
+    // Reached by the keyboard: the current message stays if it is in view, else the one at the
+    // bottom of the view becomes current.
+    onActiveFocusChanged: {
+        if (root.activeFocus && !root.currentInView())
+            root.moveCurrent(root.lastShownIndex());
+    }
+
+    function currentInView() {
+        const item = root.currentItem;
+        return item !== null && item.y + item.height > root.contentY
+               && item.y < root.contentY + root.height;
+    }
+
+    function lastShownIndex() {
+        for (let y = root.contentY + root.height - 1; y >= root.contentY; y -= root.spacing) {
+            const index = root.indexAt(root.width / 2, y);
+            if (index >= 0)
+                return index;
+        }
+        return root.count - 1;
+    }
+
+    function moveCurrent(index) {
+        if (root.count === 0)
+            return;
+        root.currentIndex = Math.max(0, Math.min(root.count - 1, index));
+        // A message not built yet is placed by an estimate; once built, the second pass lands
+        // on its real place.
+        for (let pass = 0; pass < 2; ++pass) {
+            root.positionViewAtIndex(root.currentIndex, ListView.Contain);
+            root.forceLayout();
+        }
+    }
+
+    Keys.onPressed: event => {
+        if (event.matches(StandardKey.Copy)) {
+            if (root.currentItem)
+                root.currentItem.copy();
+        } else if (event.modifiers & ~Qt.KeypadModifier) {
+            return;
+        } else if (event.key === Qt.Key_Up) {
+            root.moveCurrent(root.currentIndex - 1);
+        } else if (event.key === Qt.Key_Down) {
+            root.moveCurrent(root.currentIndex + 1);
+        } else if (event.key === Qt.Key_Home) {
+            root.moveCurrent(0);
+        } else if (event.key === Qt.Key_End) {
+            root.moveCurrent(root.count - 1);
+        } else {
+            return;
+        }
+        event.accepted = true;
+    }
+
     delegate: Item {
         id: entry
 
@@ -67,9 +128,46 @@ ListView {
         required property int kind
         required property string content
         required property bool isUser
+        required property string spokenName
 
         width: ListView.view.width
         height: bubble.height
+
+        // One item per message for a screen reader: who wrote it and the start of what it says
+        // (the whole text is read through the bubble's text items).
+        Accessible.role: Accessible.ListItem
+        Accessible.name: entry.kind === MessageListModel.Streaming
+                         ? (bubble.item ? bubble.item.spokenName : "") : entry.spokenName
+        Accessible.focusable: true
+        // Read in the order of the messages, also when built on the way back up.
+        Component.onCompleted: ReadingOrder.place(entry, root.itemAtIndex(entry.index - 1),
+                                                  root.itemAtIndex(entry.index + 1))
+
+        // Ctrl+C on the current message: what its copy control copies; the user's own text as it
+        // stands.
+        function copy() {
+            if (entry.kind === MessageListModel.Streaming)
+                root.chatState.copyStreamingText();
+            else if (entry.isUser)
+                root.chatState._copyToClipboard(entry.content, "Text copied");
+            else
+                root.chatState.copyReplyText(entry.content);
+        }
+
+        // The current message while the list has the keyboard focus.
+        Rectangle {
+            objectName: "focusOutline"
+            visible: entry.ListView.isCurrentItem && root.activeFocus
+            x: bubble.x - 4
+            y: -4
+            width: bubble.width + 8
+            height: bubble.height + 8
+            radius: 22
+            color: "transparent"
+            border.width: 2
+            // The text colour: it stands out from both bubbles and the page in either palette.
+            border.color: PremiumTheme.textPrimary
+        }
 
         Loader {
             id: bubble

@@ -19,6 +19,9 @@ Rectangle {
 
     signal copyRequested
 
+    Accessible.role: Accessible.Section
+    Accessible.name: root.hasLanguage ? "Code, " + root.language : "Code"
+
     implicitHeight: header.height + codeView.height
     radius: 12
     color: PremiumTheme.cardGlass
@@ -60,6 +63,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: root.language
                 textFormat: Text.PlainText
+                Accessible.ignored: true // said in the block's name
                 font.pixelSize: 12
                 font.weight: Font.Bold
                 color: PremiumTheme.isDark ? PremiumTheme.textPrimary : PremiumTheme.accent
@@ -131,6 +135,9 @@ Rectangle {
             color: PremiumTheme.textPrimary
             selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
             selectedTextColor: PremiumTheme.textPrimary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.code
+            Accessible.selectableText: true
             onCursorRectangleChanged: codeView.ensureVisible(cursorRectangle)
         }
 

@@ -21,7 +21,9 @@ TextEdit {
     font.family: "Inter Tight"
     font.pixelSize: 16
     font.weight: Font.Medium
+    // The start of the text as its name; the whole text through the document.
     Accessible.role: Accessible.StaticText
+    Accessible.name: shown.spokenText
 
     // The document is handed over once this item is complete: completing a TextEdit lays its
     // document out again, so a document filled before would be laid out twice.

@@ -13,6 +13,8 @@ Item {
     readonly property bool failed: root.chatState._lastError.length > 0
     readonly property alias reply: reply
     readonly property alias copyPill: copyPill
+    // What a screen reader announces, following the state.
+    readonly property string spokenName: reply.spokenName
 
     implicitHeight: column.height + 2 * root.verticalPadding
 
@@ -73,6 +75,8 @@ Item {
         Text {
             objectName: "errorText"
             visible: root.failed
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: root.chatState._lastError
             textFormat: Text.PlainText

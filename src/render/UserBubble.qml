@@ -20,7 +20,9 @@ Item {
         isUser: true
     }
 
-    Text {
+    // A text edit only for its document: a screen reader reads the whole message through it.
+    // Nothing can be edited, selected or focused.
+    TextEdit {
         id: messageText
 
         objectName: "messageText"
@@ -28,11 +30,17 @@ Item {
         y: root.verticalPadding
         width: Math.min(implicitWidth, root.maxWidth - 2 * root.horizontalPadding)
         text: root.content
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+        textFormat: TextEdit.PlainText
+        wrapMode: TextEdit.Wrap
+        readOnly: true
+        selectByMouse: false
+        selectByKeyboard: false
+        activeFocusOnPress: false
         color: "white"
         font.family: "Inter Tight"
         font.pixelSize: 16
         font.weight: Font.Medium
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

@@ -1,6 +1,22 @@
 #include "messagelistmodel.h"
 
+#include "spokentext.h"
+
 using namespace Qt::Literals::StringLiterals;
+
+MessageListModel::MessageListModel(QObject *parent)
+    : QAbstractListModel(parent) {
+    QAccessible::installActivationObserver(this);
+}
+
+MessageListModel::~MessageListModel() {
+    QAccessible::removeActivationObserver(this);
+}
+
+void MessageListModel::accessibilityActiveChanged(bool active) {
+    if (active && rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {SpokenNameRole});
+}
 
 const ChatMessage &MessageListModel::welcomeMessage() {
     static const ChatMessage welcome{u"welcome"_s,
@@ -39,6 +55,11 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const {
         return m ? m->content : QString();
     case IsUserRole:
         return m && m->isUser;
+    case SpokenNameRole:
+        // Made when the list asks for it, for the items it builds; the streaming item names
+        // itself as the reply arrives.
+        return m && SpokenText::listening() ? SpokenText::ofMessage(m->content, m->isUser)
+                                            : QString();
     default:
         return {};
     }
@@ -48,7 +69,8 @@ QHash<int, QByteArray> MessageListModel::roleNames() const {
     return {{KindRole, "kind"},
             {IdRole, "messageId"},
             {ContentRole, "content"},
-            {IsUserRole, "isUser"}};
+            {IsUserRole, "isUser"},
+            {SpokenNameRole, "spokenName"}};
 }
 
 void MessageListModel::resetFrom(const QList<ChatMessage> &messages) {

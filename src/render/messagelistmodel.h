@@ -3,12 +3,14 @@
 #include "chatrecords.h"
 
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QtQml/qqmlregistration.h>
 
 // The items of the message list, built lazily by the list: the welcome item while the
 // conversation has no messages, the messages of the active conversation in order, and the
-// streaming item while a reply is being generated.
-class MessageListModel : public QAbstractListModel {
+// streaming item while a reply is being generated. The names a screen reader announces are made
+// only while one is listening: a list scrolled by a sighted user does not pay for them.
+class MessageListModel : public QAbstractListModel, public QAccessible::ActivationObserver {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the chat screen state")
@@ -19,6 +21,8 @@ public:
         IdRole,                      /**< the message's id */
         ContentRole,                 /**< the message text */
         IsUserRole,                  /**< true for the user's own messages */
+        SpokenNameRole,              /**< what a screen reader announces: who wrote it, and the
+                                          start of what it says */
     };
     Q_ENUM(Role)
 
@@ -29,7 +33,8 @@ public:
     };
     Q_ENUM(Kind)
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit MessageListModel(QObject *parent = nullptr);
+    ~MessageListModel() override;
 
     // The welcome message: never among the messages, never saved.
     static const ChatMessage &welcomeMessage();
@@ -44,6 +49,9 @@ public:
     void appendFrom(const QList<ChatMessage> &messages);
     // A reply is being generated: the streaming item stands last.
     void setGenerating(bool generating);
+
+    // An assistive tool started listening: every item gets its name.
+    void accessibilityActiveChanged(bool active) override;
 
 Q_SIGNALS:
     // Around resetFrom(): the list keeps its scroll offset across the change of content.

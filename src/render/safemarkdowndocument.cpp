@@ -2,6 +2,7 @@
 
 #include "premiumtheme.h"
 #include "safemarkdown.h"
+#include "spokentext.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -44,4 +45,13 @@ void SafeMarkdownDocument::show() {
     cursor.setCharFormat({});
     cursor.insertFragment(safe);
     cursor.endEditBlock();
+    // Read from the start of the document only: a run of text is never long, but a name
+    // should not cost more than its length.
+    QTextCursor head(shown);
+    head.setPosition(std::min(shown->characterCount() - 1, int(8 * SpokenText::nameLength)),
+                     QTextCursor::KeepAnchor);
+    if (QString spoken = SpokenText::cut(head.selectedText()); spoken != _spokenText) {
+        _spokenText = std::move(spoken);
+        Q_EMIT spokenTextChanged();
+    }
 }

@@ -15,6 +15,9 @@ class SafeMarkdownDocument : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QQuickTextDocument *target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
+    // The start of the shown text as a screen reader announces it; the whole text stays
+    // readable through the document.
+    Q_PROPERTY(QString spokenText READ spokenText NOTIFY spokenTextChanged)
 
 public:
     explicit SafeMarkdownDocument(QObject *parent = nullptr);
@@ -23,14 +26,17 @@ public:
     void setTarget(QQuickTextDocument *target);
     QString markdown() const { return _markdown; }
     void setMarkdown(const QString &markdown);
+    QString spokenText() const { return _spokenText; }
 
 Q_SIGNALS:
     void targetChanged();
     void markdownChanged();
+    void spokenTextChanged();
 
 private:
     void show();
 
     QPointer<QQuickTextDocument> _target;
     QString _markdown;
+    QString _spokenText;
 };

@@ -2,6 +2,8 @@ list(APPEND LUMORA_SOURCES
     render/messagelistmodel.h render/messagelistmodel.cpp
     render/scrollcontroller.h render/scrollcontroller.cpp
     render/copyactions.cpp
+    render/spokentext.h render/spokentext.cpp
+    render/readingorder.h render/readingorder.cpp
     render/segments.h render/segments.cpp
     render/markdownchunks.h render/markdownchunks.cpp
     render/replycontentmodel.h render/replycontentmodel.cpp

@@ -1,6 +1,11 @@
 #include "streamingreply.h"
 
 #include "chatscreenstate.h"
+#include "spokentext.h"
+
+#include <QAccessible>
+
+using namespace Qt::Literals::StringLiterals;
 
 StreamingReply::StreamingReply(QQuickItem *parent)
     : QQuickItem(parent)
@@ -12,8 +17,10 @@ void StreamingReply::setChatState(ChatScreenState *state) {
     if (_state)
         disconnect(_state, nullptr, this, nullptr);
     _state = state;
-    if (_state)
+    if (_state) {
         connect(_state, &ChatScreenState::streamingTextChanged, this, &StreamingReply::textArrived);
+        connect(_state, &ChatScreenState::requestChanged, this, &QQuickItem::polish);
+    }
     _shrank = true;
     polish();
     Q_EMIT chatStateChanged();
@@ -42,6 +49,7 @@ void StreamingReply::updatePolish() {
     if (_shrank) {
         _content->follow({}); // a text that starts over
         _shown = 0;
+        _spokenFrom = -1;
     }
     _shrank = false;
     _lastLength = text.size();
@@ -50,10 +58,39 @@ void StreamingReply::updatePolish() {
         --show; // never half a character
     _shown = show;
     _content->follow(QStringView(text).first(show));
+    updateSpokenName(QStringView(text).first(show));
     if (show < text.size()) // the rest in the next frame
         QMetaObject::invokeMethod(this, &QQuickItem::polish, Qt::QueuedConnection);
     if (_hasText != !text.isEmpty()) {
         _hasText = !text.isEmpty();
         Q_EMIT hasTextChanged();
+    }
+}
+
+void StreamingReply::updateSpokenName(QStringView shown) {
+    QString name;
+    if (_state->hasLastError()) {
+        name = u"Error: "_s + SpokenText::cut(_state->lastError());
+        _spokenFrom = -1;
+    } else if (shown.isEmpty()) {
+        name = u"Assistant is writing"_s;
+        _spokenFrom = -1;
+    } else if (shown == ChatScreenState::searchingText()) {
+        name = u"Searching the web"_s;
+        _spokenFrom = -1;
+    } else if (!SpokenText::listening()) {
+        return; // no one listens: the reply's start is read in the first frame after one does
+    } else {
+        // The name reads no further than this (one more tells it is cut): past it, more text
+        // changes nothing and costs nothing.
+        const qsizetype from = std::min(shown.size(), SpokenText::replyReadLength + 1);
+        if (from == _spokenFrom)
+            return;
+        _spokenFrom = from;
+        name = SpokenText::ofMessage(shown.first(from), false);
+    }
+    if (name != _spokenName) {
+        _spokenName = name;
+        Q_EMIT spokenNameChanged();
     }
 }

@@ -20,6 +20,9 @@ class StreamingReply : public QQuickItem {
     Q_PROPERTY(ReplyContentModel *content READ content CONSTANT)
     // The reply so far is not empty (as of the last frame).
     Q_PROPERTY(bool hasText READ hasText NOTIFY hasTextChanged)
+    // What a screen reader announces for the bubble, following its state: "Assistant is
+    // writing", "Searching the web", the start of the reply so far, or "Error: <text>".
+    Q_PROPERTY(QString spokenName READ spokenName NOTIFY spokenNameChanged)
 
 public:
     static constexpr qsizetype charactersPerFrame = 1024;
@@ -30,10 +33,12 @@ public:
     void setChatState(ChatScreenState *state);
     ReplyContentModel *content() const { return _content; }
     bool hasText() const { return _hasText; }
+    QString spokenName() const { return _spokenName; }
 
 Q_SIGNALS:
     void chatStateChanged();
     void hasTextChanged();
+    void spokenNameChanged();
 
 protected:
     void updatePolish() override;
@@ -41,6 +46,7 @@ protected:
 
 private:
     void textArrived();
+    void updateSpokenName(QStringView shown);
 
     QPointer<ChatScreenState> _state;
     ReplyContentModel *_content;
@@ -49,4 +55,8 @@ private:
     qsizetype _lastLength = 0;
     bool _shrank = false;
     qsizetype _shown = 0; // how much of the reply the last frame showed
+    QString _spokenName;
+    // How much of the reply the name was made from: it reads only the start, once per frame
+    // while that start grows, and not at all after.
+    qsizetype _spokenFrom = -1;
 };

@@ -64,6 +64,10 @@ QCoro::Task<std::optional<QString>> readServerReason(QNetworkReply *reply) {
 
 } // namespace
 
+QString ChatScreenState::searchingText() {
+    return kSearching;
+}
+
 GenerationRequests *ChatScreenState::generations() {
     if (!_generations) {
         _generations = new GenerationRequests(this);
