@@ -3,6 +3,7 @@ list(APPEND LUMORA_SOURCES
     conversations/chatrecords.h conversations/chatrecords.cpp
     conversations/chatjson.h conversations/chatjson.cpp
     conversations/backgroundjob.h
+    conversations/largebuffer.h conversations/largebuffer.cpp
     conversations/preferencestore.h conversations/preferencestore.cpp
     conversations/sessionfragments.h conversations/sessionfragments.cpp
     conversations/persistence.cpp
