@@ -42,6 +42,7 @@ QString ChatScreenState::defaultEndpoint() {
 
 void ChatScreenState::start() {
     PremiumTheme::setPalette(PremiumThemePalette::light);
+    _restoring = true;
     restoreThenEnsureSession();
     _loadAvailableModels();
     // Keyboard focus goes to the input bar's key listener, which the screen does when shown.
@@ -55,6 +56,8 @@ QCoro::Task<> ChatScreenState::restoreThenEnsureSession() {
     if (!self)
         co_return;
     _ensureSession();
+    _restoring = false;
+    rebuild(0); // the send control follows
     Q_EMIT restored();
 }
 
@@ -64,7 +67,8 @@ void ChatScreenState::_onPromptChanged() {
 }
 
 bool ChatScreenState::canSend() const {
-    return !_isGenerating && _promptController && !_promptController->text().trimmed().isEmpty();
+    return !_restoring && !_isGenerating && _promptController &&
+           !_promptController->text().trimmed().isEmpty();
 }
 
 void ChatScreenState::setSelectedModel(const QString &model) {
