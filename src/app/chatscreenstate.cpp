@@ -43,6 +43,7 @@ QString ChatScreenState::defaultEndpoint() {
 
 void ChatScreenState::start() {
     PremiumTheme::setPalette(PremiumThemePalette::light);
+    _restoring = true;
     restoreThenEnsureSession();
     _loadAvailableModels();
     // A kept API key arrives after the first model list went out: the list is asked again.
@@ -60,6 +61,8 @@ QCoro::Task<> ChatScreenState::restoreThenEnsureSession() {
     if (!self)
         co_return;
     _ensureSession();
+    _restoring = false;
+    rebuild(0); // the send control follows
     Q_EMIT restored();
 }
 
@@ -69,7 +72,8 @@ void ChatScreenState::_onPromptChanged() {
 }
 
 bool ChatScreenState::canSend() const {
-    return !_isGenerating && _promptController && !_promptController->text().trimmed().isEmpty();
+    return !_restoring && !_isGenerating && _promptController &&
+           !_promptController->text().trimmed().isEmpty();
 }
 
 void ChatScreenState::setSelectedModel(const QString &model) {

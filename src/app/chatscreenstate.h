@@ -237,6 +237,9 @@ private:
     int _settingsSaves = 0;
     QString _prefsPath;
     bool _lastCanSend = false;
+    // From start() until the restore is done and a conversation is active: a question sent
+    // before then would be replaced by the restored conversations, so sending waits.
+    bool _restoring = false;
     // Each conversation's saved text, remade only when the conversation changes.
     std::shared_ptr<SessionFragments> _fragments;
     // The store could not be opened at start: its content was never taken in.

@@ -1,10 +1,14 @@
 #include "chatjson.h"
 
+#include "largebuffer.h"
+
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <cstring>
 
 namespace {
 
@@ -133,7 +137,8 @@ std::optional<QList<ChatSession>> sessionsFromJson(QByteArrayView json) {
     if (!json.isValidUtf8())
         return std::nullopt;
     // Parsed in place in a copy: no allocation per string while parsing.
-    QByteArray buffer(json.data(), json.size());
+    QByteArray buffer = largeBuffer(json.size());
+    std::memcpy(buffer.data(), json.data(), size_t(json.size()));
     rapidjson::Document doc;
     doc.ParseInsitu(buffer.data());
     if (doc.HasParseError() || !doc.IsArray())

@@ -1,6 +1,7 @@
 #include "preferencestore.h"
 
 #include "backgroundjob.h"
+#include "largebuffer.h"
 #include "settingsfolder.h"
 
 #include <QDateTime>
@@ -169,7 +170,11 @@ Loaded load(const QString &path) {
         return {false, u"%1 is not a file"_s.arg(QDir::toNativeSeparators(path)), {}, {}, false};
     if (!file.open(QIODevice::ReadOnly))
         return {false, file.errorString(), {}, {}, false};
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = largeBuffer(file.size());
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    if (got < 0)
+        return {false, file.errorString(), {}, {}, false};
+    bytes.truncate(got);
     file.close();
     if (bytes.isEmpty())
         return {true, {}, {}, {}, false};

@@ -4,6 +4,7 @@ list(APPEND LUMORA_SOURCES
     conversations/chatjson.h conversations/chatjson.cpp
     conversations/backgroundjob.h
     conversations/settingsfolder.h conversations/settingsfolder.cpp
+    conversations/largebuffer.h conversations/largebuffer.cpp
     conversations/preferencestore.h conversations/preferencestore.cpp
     conversations/sessionfragments.h conversations/sessionfragments.cpp
     conversations/persistence.cpp

@@ -133,7 +133,7 @@ void ChatScreenState::setRequestError(GenerationRequest &request, const QString 
 
 QCoro::Task<> ChatScreenState::_sendMessage() {
     const QString question = _promptController ? _promptController->text().trimmed() : QString();
-    if (question.isEmpty() || !_selectedModel || _isGenerating)
+    if (question.isEmpty() || !_selectedModel || _isGenerating || _restoring)
         co_return;
     QPointer<ChatScreenState> self(this);
     _ensureSession();

@@ -70,6 +70,20 @@ private Q_SLOTS:
                        "\"c\",\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]"));
     }
 
+    void manyConversationsAreReadInTheirOrder() {
+        QList<ChatSession> sessions;
+        for (int i = 0; i < 301; ++i)
+            sessions.append({QString::number(i),
+                             u"Chat %1 ü"_s.arg(i),
+                             {{QString::number(i * 10), u"m %1"_s.arg(i), i % 2 == 0}},
+                             Timestamp{qint64(i) * 1000000, true}});
+        const QByteArray json = sessionsToJson(sessions);
+        const auto read = sessionsFromJson(json);
+        QVERIFY(read);
+        QCOMPARE(read->size(), sessions.size());
+        QCOMPARE(sessionsToJson(*read), json);
+    }
+
     void strictReadingFailsTheWholeArray_data() {
         QTest::addColumn<QByteArray>("json");
         const QByteArray good = "{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":"
@@ -95,6 +109,16 @@ private Q_SLOTS:
                           "true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
         QTest::newRow("updatedAt not a date") << QByteArray(
             "[{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":\"yesterday\"}]");
+        QTest::newRow("title not UTF-8")
+            << QByteArray("[{\"id\":\"1\",\"title\":\"\xc3\x28\",\"messages\":[],\"updatedAt\":"
+                          "\"2024-05-06T14:53:29.876\"}]");
+        // Long arrays are read in two halves at once: a bad element fails the whole in either.
+        for (const int bad : {10, 150}) {
+            QByteArray many = "[";
+            for (int i = 0; i < 200; ++i)
+                many += (i ? "," : "") + (i == bad ? QByteArray("{\"id\":\"x\"}") : good);
+            QTest::newRow(qPrintable(u"one bad of 200, at %1"_s.arg(bad))) << many + "]";
+        }
         QTest::newRow("updatedAt impossible date")
             << QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":\"2024-02-"
                           "30T10:00:00\"}]");

@@ -142,6 +142,53 @@ private Q_SLOTS:
         QCOMPARE(readFile(path), QByteArray("{\"n\":49,\"s\":\"last\"}"));
     }
 
+    // Strings are read in place from the file's buffer, the longest one without a copy.
+    void fileTextsAreReadAsWritten_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("longest first") << QByteArray("{\"a\":\"long \\\"text\\\" ü\",\"b\":\"x\"}")
+                                       << u"a"_s << u"long \"text\" ü"_s;
+        QTest::newRow("shorter after the longest")
+            << QByteArray("{\"a\":\"long text\",\"b\":\"x\\ny\"}") << u"b"_s << u"x\ny"_s;
+        QTest::newRow("longest last") << QByteArray("{\"b\":\"x\",\"a\":\"long \\u00fc text\"}")
+                                      << u"a"_s << u"long ü text"_s;
+        QTest::newRow("a key twice, longest first: the last wins")
+            << QByteArray("{\"a\":\"long text\",\"a\":\"x\"}") << u"a"_s << u"x"_s;
+        QTest::newRow("a key twice, longest last: the last wins")
+            << QByteArray("{\"a\":\"x\",\"a\":\"long text\"}") << u"a"_s << u"long text"_s;
+        QTest::newRow("empty string") << QByteArray("{\"a\":\"\"}") << u"a"_s << QString();
+    }
+    void fileTextsAreReadAsWritten() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.json"_s);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        auto store = open(path);
+        QVERIFY(store);
+        QVERIFY(store->movedAside().isEmpty());
+        QCOMPARE(store->getString(key), value);
+        QCOMPARE(store->getUtf8(key), value.toUtf8());
+    }
+
+    void aFileWithBytesThatAreNotUtf8IsKeptAside() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.json"_s);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"a\":\"\xc3\x28\"}");
+        f.close();
+        auto store = open(path);
+        QVERIFY(store);
+        QVERIFY(!store->movedAside().isEmpty());
+        QVERIFY(!store->getString(u"a"_s));
+    }
+
     void anUnreadableFileIsKeptAsideAndTheStoreStartsEmpty() {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"p.json"_s);

@@ -197,6 +197,51 @@ private Q_SLOTS:
         QVERIFY(saved.contains("Hello from the loopback server."));
     }
 
+    // A question asked while the saved conversations are still being restored waits for the
+    // restore: it is neither sent nor lost, and once sent, it and its reply stay together in a
+    // restored conversation.
+    void aQuestionDuringTheRestoreWaitsForIt() {
+        ChatAgainstServer chat;
+        QVERIFY(chat.server.listen());
+        QByteArray sessions = "[";
+        for (int i = 0; i < 300; ++i) // enough text that the restore takes several turns
+            sessions += QByteArray(i ? "," : "") + "{\"id\":\"" + QByteArray::number(100 + i) +
+                        "\",\"title\":\"Saved\",\"messages\":[{\"id\":\"1\",\"content\":\"" +
+                        QByteArray(2000, 'x') +
+                        "\",\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}";
+        sessions += "]";
+        chat.fixture.writeStore(
+            "{\"ollama_endpoint\":" + loopback::ModelServer::jsonString(chat.server.baseUrl()) +
+            ",\"chat_sessions\":" + loopback::ModelServer::jsonString(QString::fromUtf8(sessions)) +
+            ",\"active_session_id\":\"250\"}");
+        ChatScreenState &state = chat.state;
+        QSignalSpy restored(&state, &ChatScreenState::restored);
+        state.start();
+        state.setSelectedModel(chat.server.models().first());
+        state.promptController()->setText(u"asked early?"_s);
+        QVERIFY(restored.isEmpty());
+        QVERIFY(!state.canSend()); // the send control shows "not ready"
+        QVERIFY(waitFor(state._sendMessage()));
+        QCOMPARE(state.promptController()->text(), u"asked early?"_s);
+        QVERIFY(chat.server.requestsFor("/api/generate").isEmpty());
+
+        QVERIFY(restored.wait(10000));
+        // The model list asked for at start is answered (from wherever it was sent): the model
+        // is chosen again after it.
+        QTRY_VERIFY_WITH_TIMEOUT(!chat.server.requestsFor("/api/tags").isEmpty() ||
+                                     !state.modelStatus().isEmpty(),
+                                 10000);
+        QTest::qWait(50);
+        state.setSelectedModel(chat.server.models().first());
+        QVERIFY(state.canSend());
+        QCOMPARE(state.sessions().size(), 300);
+        QVERIFY(waitFor(state._sendMessage(), 30000));
+        QCOMPARE(state.activeSessionId(), u"250"_s);
+        QCOMPARE(chat.contentsOf(u"250"_s), (QStringList{QString(2000, u'x'), u"asked early?"_s,
+                                                         u"Hello from the loopback server."_s}));
+        QCOMPARE(state.sessions().size(), 300);
+    }
+
     void unreachableServer() {
         ChatAgainstServer chat;
         QVERIFY(chat.openAt(u"http://127.0.0.1:%1"_s.arg(closedPort())));
