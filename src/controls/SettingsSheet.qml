@@ -331,6 +331,8 @@ Popup {
             color: PremiumTheme.textPrimary
             font.pixelSize: 14
             font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         // Masked unless the eye is on; sent to the model server only.
@@ -351,6 +353,7 @@ Popup {
             selectByMouse: true
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
             Accessible.name: "API key (optional)"
+            Accessible.description: placeholderText
 
             background: Rectangle {
                 implicitHeight: 46
@@ -382,6 +385,8 @@ Popup {
             color: PremiumTheme.textSecondary
             font.pixelSize: 12
             elide: Text.ElideRight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         AbstractButton {

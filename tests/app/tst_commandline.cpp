@@ -99,7 +99,7 @@ private Q_SLOTS:
                   {u"--config-dir"_s, given.replace(u"<tmp>"_s, work.path())});
         QVERIFY(app.waitForStarted());
 
-        const QStringList asideName{u"preferences.json.unreadable-*"_s};
+        const QStringList asideName{u"preferences.json.unread-*"_s};
         QTRY_VERIFY_WITH_TIMEOUT(!settings.entryList(asideName, QDir::Files).isEmpty(), 30000);
         app.kill();
         app.waitForFinished();
