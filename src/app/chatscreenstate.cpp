@@ -27,6 +27,7 @@ ChatScreenState::ChatScreenState(QObject *parent)
     // The streaming item of the message list stands while a reply is being generated.
     connect(this, &ChatScreenState::requestChanged, this,
             [this] { _messageModel->setGenerating(_isGenerating); });
+    watchReplyActions();
 }
 
 ChatScreenState::~ChatScreenState() {
@@ -67,6 +68,9 @@ QCoro::Task<> ChatScreenState::restoreThenEnsureSession() {
 }
 
 void ChatScreenState::_onPromptChanged() {
+    // Emptying the prompt leaves edit mode.
+    if (_edit && _promptController && _promptController->text().trimmed().isEmpty())
+        endEdit(false);
     // The send control follows the text.
     rebuild(0);
 }

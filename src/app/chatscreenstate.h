@@ -57,6 +57,8 @@ class ChatScreenState : public QObject {
     Q_PROPERTY(QStringList _attachedFiles READ attachedFiles NOTIFY attachedFilesChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
     Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY storeNoticeChanged)
+    Q_PROPERTY(int editingIndex READ editingIndex NOTIFY editChanged)
+    Q_PROPERTY(int regenerateIndex READ regenerateIndex NOTIFY messagesChanged)
 
 public:
     explicit ChatScreenState(QObject *parent = nullptr);
@@ -139,7 +141,9 @@ public:
     QString _buildHistoryContext(int window) const;
 
     // --- web search (server/websearch.cpp) ----------------------------------------------------
-    QCoro::Task<QString> _searchInternet(QString question);
+    // With an asker, stopping it ends the search at once, its connection closed.
+    QCoro::Task<QString> _searchInternet(QString question,
+                                         std::shared_ptr<GenerationRequest> asker = {});
 
     // --- message list and copy actions (render/) ----------------------------------------------
     Q_INVOKABLE void _scrollToBottom();
@@ -163,6 +167,28 @@ public:
     QCoro::Task<> _saveSettings(QString endpointText, int contextWindow, bool dark);
     // Starts _saveSettings; returns the number settingsSaved() carries when it has saved.
     Q_INVOKABLE int saveSettings(QString endpointText, int contextWindow, bool dark);
+
+    // --- stop, regenerate, edit and resend (app/replyactions.cpp) -----------------------------
+    // Stops the reply of conversation `sessionId`, on screen or not: its connection closes at
+    // once and the text received so far becomes the reply, with no error.
+    Q_INVOKABLE void _stopReply(QString sessionId);
+    // The Stop control: stops the reply of the conversation on screen.
+    Q_INVOKABLE void stopReply();
+    // Removes the last reply and asks its question again, with the same history.
+    QCoro::Task<> _regenerateReply();
+    Q_INVOKABLE void regenerateReply() { _regenerateReply(); }
+    // The message whose "Regenerate" action shows: the last one when it is a reply to a
+    // question; -1 otherwise.
+    int regenerateIndex() const;
+    // Puts user message `index` back in the prompt; the next send replaces it and drops every
+    // message after it. Not while a reply is under way.
+    Q_INVOKABLE void beginEdit(int index);
+    // Leaves edit mode without change; the prompt gets back what it held before.
+    Q_INVOKABLE void cancelEdit();
+    // The message being edited, or -1.
+    int editingIndex() const { return _edit ? _edit->index : -1; }
+    // Esc: leaves edit mode, else stops the reply on screen. False when there was neither.
+    Q_INVOKABLE bool leaveEditOrStop();
 
     // Replaces the working list; the message list is laid out anew. No rebuild.
     void setMessages(QList<ChatMessage> messages);
@@ -188,6 +214,10 @@ Q_SIGNALS:
     // The settings save numbered `request` has been stored; the sheet may close.
     void settingsSaved(int request);
     void storeNoticeChanged();
+    void editChanged();
+    // The user's next keys belong in the prompt: a question was sent, another conversation was
+    // opened, or a message is being edited.
+    void promptFocusWanted();
 
 private:
     // Tests and benchmarks drive the request fields without a model server.
@@ -266,4 +296,24 @@ private:
                                 int window, QString history);
     QCoro::Task<> finishRequest(std::shared_ptr<GenerationRequest> request);
     GenerationRequests *_generations = nullptr;
+    // Sends and regenerations share the rest of the way once their question stands.
+    QCoro::Task<> answerQuestion(std::shared_ptr<GenerationRequest> request, QString question);
+    // A request ended by a stop: the stop's error, or for the user's stop the reply so far.
+    void endStopped(GenerationRequest &request);
+
+    // --- edit mode (app/replyactions.cpp) -----------------------------------------------------
+    struct MessageEdit {
+        QString sessionId;
+        QString messageId;
+        int index = -1;
+        QString draft; // what the prompt held before
+    };
+    std::optional<MessageEdit> _edit;
+    // The conversation last on screen: opening another one gives the prompt the focus.
+    std::optional<QString> _shownSessionId;
+    void watchReplyActions();
+    bool editStillHolds() const;
+    void endEdit(bool restoreDraft);
+    // The edited message's place for the send that is starting, which ends edit mode.
+    std::optional<int> takeEditForSend();
 };

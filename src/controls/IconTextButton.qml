@@ -21,7 +21,7 @@ AbstractButton {
     // The smallest the button's box gets.
     property real boxSize: 36
 
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
     padding: 8
     readonly property bool labelled: root.showLabel && root.text.length > 0

@@ -14,6 +14,9 @@ Rectangle {
     function focusKeyListener() {
         keyListener.forceActiveFocus()
     }
+    function focusPrompt() {
+        promptField.textArea.forceActiveFocus()
+    }
 
     // Below this width the prompt and the send control move to a line of their own.
     readonly property bool narrow: root.width < 620
@@ -48,6 +51,12 @@ Rectangle {
                 Layout.fillWidth: true
                 chatState: root.chatState
                 visible: root.chatState._modelStatus.length > 0
+            }
+
+            EditNotice {
+                Layout.fillWidth: true
+                chatState: root.chatState
+                visible: root.chatState.editingIndex >= 0
             }
 
             Flow {
@@ -93,6 +102,8 @@ Rectangle {
                 }
 
                 PromptField {
+                    id: promptField
+
                     Layout.fillWidth: true
                     Layout.columnSpan: root.narrow ? 2 : 1
                     Layout.alignment: Qt.AlignBottom
@@ -122,6 +133,9 @@ Rectangle {
 
         function onFilePickRequested() {
             fileDialog.open()
+        }
+        function onPromptFocusWanted() {
+            root.focusPrompt()
         }
     }
 }

@@ -11,17 +11,29 @@ ComboBox {
     required property ChatScreenState chatState
 
     readonly property var models: root.chatState._availableModels
-    readonly property bool hasValue: root.currentIndex >= 0
+    // The entry of the model questions go to. The face is drawn from it alone: the combo box
+    // moves its own index when its entries change, and a binding on that index is then lost.
+    readonly property int chosenIndex: root.models.indexOf(root.chatState._selectedModel)
+    readonly property bool hasValue: root.chosenIndex >= 0
+
+    // The combo box's own index (the entry marked in the list) follows the chosen one; where the
+    // box moved it, it is put back once the box is done.
+    function followChoice() {
+        if (root.currentIndex !== root.chosenIndex)
+            root.currentIndex = root.chosenIndex
+    }
+    onChosenIndexChanged: root.followChoice()
+    onCurrentIndexChanged: Qt.callLater(root.followChoice)
+    Component.onCompleted: root.followChoice()
 
     // With no models a single entry without a value; it is never chosen, since the selector
     // is disabled then.
     model: root.models.length > 0 ? root.models : ["No models available"]
-    currentIndex: root.models.indexOf(root.chatState._selectedModel)
     enabled: root.models.length > 0
-    displayText: root.hasValue ? root.models[root.currentIndex]
+    displayText: root.hasValue ? root.models[root.chosenIndex]
                                : root.chatState._selectedModel.length > 0
                                  ? root.chatState._selectedModel : "Select Model"
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
     leftPadding: 12
     rightPadding: 32
@@ -72,7 +84,7 @@ ComboBox {
             text: entry.modelData
             color: root.models.length > 0 ? PremiumTheme.textPrimary : ErrorTones.accent
             font.pixelSize: 13
-            font.weight: root.currentIndex === entry.index ? Font.Bold : Font.Normal
+            font.weight: root.chosenIndex === entry.index ? Font.Bold : Font.Normal
             elide: Text.ElideRight
             textFormat: Text.PlainText
             verticalAlignment: Text.AlignVCenter

@@ -2,21 +2,26 @@ import QtQuick
 import QtQuick.Controls
 import Lumora
 
-// Sends the prompt. Enabled only with text to send and no reply under way; shows a spinner
-// while a reply is generated. Its look is the same enabled or not.
+// Sends the prompt; enabled only with text to send. While a reply is generated it is the Stop
+// control instead, a square inside a turning arc. Its look is the same enabled or not.
 AbstractButton {
     id: root
 
     required property ChatScreenState chatState
+    readonly property bool stops: root.chatState._isGenerating
 
-    enabled: root.chatState.canSend
-    focusPolicy: Qt.StrongFocus
+    enabled: root.stops || root.chatState.canSend
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: true
     implicitWidth: 44
     implicitHeight: 44
 
-    onClicked: root.chatState.sendMessage()
+    onClicked: root.stops ? root.chatState.stopReply() : root.chatState.sendMessage()
 
-    Accessible.name: root.chatState._isGenerating ? "Generating reply" : "Send message"
+    Accessible.name: root.stops ? "Stop" : "Send message"
+    ToolTip.visible: root.hovered
+    ToolTip.text: root.stops ? "Stop (Esc)" : "Send (Ctrl+Enter)"
+    ToolTip.delay: 500
 
     HoverHandler {
         cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
@@ -42,17 +47,27 @@ AbstractButton {
             name: "send"
             size: 20
             color: "white"
-            visible: !root.chatState._isGenerating
+            visible: !root.stops
         }
 
-        // A white arc turning while the reply is generated.
+        Rectangle {
+            objectName: "stopSquare"
+            anchors.centerIn: parent
+            width: 12
+            height: 12
+            radius: 2
+            color: "white"
+            visible: root.stops
+        }
+
+        // A white arc turning round the square while the reply is generated.
         Canvas {
             id: spinner
 
             anchors.centerIn: parent
-            width: 20
-            height: 20
-            visible: root.chatState._isGenerating
+            width: 28
+            height: 28
+            visible: root.stops
             onPaint: {
                 const ctx = getContext("2d")
                 ctx.reset()

@@ -13,7 +13,7 @@ AbstractButton {
     required property string preview
     required property bool active
 
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
     padding: 10
     leftPadding: 12

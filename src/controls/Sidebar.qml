@@ -100,7 +100,7 @@ Rectangle {
                 id: newButton
 
                 text: "New"
-                focusPolicy: Qt.StrongFocus
+                focusPolicy: Qt.TabFocus
                 padding: 8
                 leftPadding: 12
                 rightPadding: 14
@@ -209,7 +209,7 @@ Rectangle {
             anchors.horizontalCenterOffset: -0.5
             implicitWidth: 40
             implicitHeight: 40
-            focusPolicy: Qt.StrongFocus
+            focusPolicy: Qt.TabFocus
             Accessible.name: "New chat"
             ToolTip.visible: miniNew.hovered
             ToolTip.text: "New chat"

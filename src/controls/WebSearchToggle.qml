@@ -14,7 +14,7 @@ AbstractButton {
     readonly property color tint: root.on ? "white" : PremiumTheme.textSecondary
 
     text: root.on ? "Internet on" : "Internet off"
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
     padding: 10
     leftPadding: root.compact ? 13 : 12

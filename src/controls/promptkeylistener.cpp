@@ -27,6 +27,12 @@ bool PromptKeyListener::isSendChord(const QKeyEvent &event) {
 void PromptKeyListener::keyPressEvent(QKeyEvent *event) {
     if (isSendChord(*event) && _chatState && _chatState->canSend())
         Q_EMIT sendRequested();
+    // Esc leaves edit mode or stops the reply; when it did, it is used up.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && _chatState &&
+        _chatState->leaveEditOrStop()) {
+        event->accept();
+        return;
+    }
     event->ignore();
 }
 

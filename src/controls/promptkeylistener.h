@@ -8,8 +8,9 @@ class ChatScreenState;
 class QKeyEvent;
 
 // The focus handle around the input bar. It sees the key presses made while the focus is on it
-// or on a control inside it that lets them through, and asks for a send on Ctrl+Enter. It never
-// consumes a key: Enter without Ctrl still reaches the prompt field as a line break.
+// or on a control inside it that lets them through, and asks for a send on Ctrl+Enter. It
+// consumes no key but Esc, which leaves edit mode or stops the reply under way: Enter without
+// Ctrl still reaches the prompt field as a line break.
 class PromptKeyListener : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

@@ -20,6 +20,7 @@ list(APPEND LUMORA_QML
     controls/IconTextButton.qml
     controls/GradientBox.qml
     controls/StoreNotice.qml
+    controls/EditNotice.qml
 )
 list(APPEND LUMORA_QML_SINGLETONS
     controls/ErrorTones.qml

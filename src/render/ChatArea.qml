@@ -6,7 +6,8 @@ import Lumora
 // messages (the user's at the right, replies at the left), and the streaming bubble while a
 // reply is generated. Built lazily; only the scroll controller moves it, and the keyboard: Tab
 // reaches the list, Up/Down/Home/End move between messages (the list shows the one reached),
-// Ctrl+C copies it as its copy control does, Tab goes on to the input bar.
+// Ctrl+C copies it as its copy control does, F2 edits it (a question), Ctrl+R asks again (the
+// last reply), Tab goes on to the input bar.
 ListView {
     id: root
 
@@ -105,6 +106,12 @@ ListView {
         if (event.matches(StandardKey.Copy)) {
             if (root.currentItem)
                 root.currentItem.copy();
+        } else if (event.key === Qt.Key_F2 && !(event.modifiers & ~Qt.KeypadModifier)) {
+            if (root.currentItem && root.currentItem.canEdit)
+                root.chatState.beginEdit(root.currentIndex);
+        } else if (event.key === Qt.Key_R && event.modifiers === Qt.ControlModifier) {
+            if (root.currentItem && root.currentItem.canRegenerate)
+                root.chatState.regenerateReply();
         } else if (event.modifiers & ~Qt.KeypadModifier) {
             return;
         } else if (event.key === Qt.Key_Up) {
@@ -132,6 +139,14 @@ ListView {
 
         width: ListView.view.width
         height: bubble.height
+
+        readonly property bool isMessage: entry.kind === MessageListModel.Message
+        readonly property bool canEdit: entry.isMessage && entry.isUser
+                                        && !root.chatState._isGenerating
+        readonly property bool canRegenerate: entry.isMessage
+                                              && entry.index === root.chatState.regenerateIndex
+                                              && !root.chatState._isGenerating
+        readonly property int editing: root.chatState.editingIndex
 
         // One item per message for a screen reader: who wrote it and the start of what it says
         // (the whole text is read through the bubble's text items).
@@ -169,10 +184,30 @@ ListView {
             border.color: PremiumTheme.textPrimary
         }
 
+        // A question's "Edit", beside its bubble while the pointer is over the message, while it
+        // is the current one, or while it is being edited.
+        HoverHandler {
+            id: hover
+        }
+        CopyPill {
+            objectName: "editPill"
+            visible: entry.canEdit && (hover.hovered || entry.editing === entry.index
+                                       || (entry.ListView.isCurrentItem && root.activeFocus))
+            anchors.verticalCenter: bubble.verticalCenter
+            x: bubble.x - width - 8
+            iconName: "edit"
+            label: entry.editing === entry.index ? "Editing" : "Edit"
+            tip: "Edit and send again (F2 on the message)"
+            onTapped: root.chatState.beginEdit(entry.index)
+        }
+
         Loader {
             id: bubble
 
             objectName: "bubble"
+            // What an edit being sent would remove is faded.
+            opacity: entry.isMessage && entry.editing >= 0 && entry.index > entry.editing ? 0.45
+                                                                                          : 1
             x: entry.kind === MessageListModel.Welcome || !entry.isUser
                ? root.sideMargin : entry.width - root.sideMargin - width
             sourceComponent: entry.kind === MessageListModel.Streaming ? streamingBubble
@@ -197,6 +232,7 @@ ListView {
                        ? root.width - 2 * root.sideMargin : root.maxBubbleWidth
                 chatState: root.chatState
                 content: entry.content
+                canRegenerate: entry.canRegenerate
             }
         }
 

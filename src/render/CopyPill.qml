@@ -1,13 +1,16 @@
 import QtQuick
+import QtQuick.Controls
 import Lumora
 
-// A small copy control: an icon and a label in a rounded box. A tap anywhere on it runs its
-// action; it has no hover or pressed look, no tooltip, and takes no keyboard focus.
+// A small action control: an icon and a label in a rounded box. A tap anywhere on it runs its
+// action; it has no hover or pressed look and takes no keyboard focus (the message list's keys
+// reach its action). A tip, when given, shows on hover.
 Rectangle {
     id: root
 
     property string iconName: "content_copy"
     property string label
+    property string tip
 
     signal tapped
 
@@ -49,4 +52,12 @@ Rectangle {
     TapHandler {
         onTapped: root.tapped()
     }
+
+    HoverHandler {
+        id: hover
+    }
+
+    ToolTip.visible: root.tip.length > 0 && hover.hovered
+    ToolTip.text: root.tip
+    ToolTip.delay: 500
 }

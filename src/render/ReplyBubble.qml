@@ -8,6 +8,8 @@ Item {
 
     required property ChatScreenState chatState
     required property string content
+    // The last reply of the conversation, which can be asked for again.
+    property bool canRegenerate: false
 
     readonly property int horizontalPadding: 16
     readonly property int verticalPadding: 12
@@ -33,14 +35,27 @@ Item {
             width: parent.width
             height: copyPill.height
 
-            CopyPill {
-                id: copyPill
-
-                objectName: "copyPill"
+            Row {
                 anchors.right: parent.right
-                iconName: "content_copy"
-                label: "Copy text"
-                onTapped: root.chatState.copyReplyText(root.content)
+                spacing: 6
+
+                CopyPill {
+                    objectName: "regeneratePill"
+                    visible: root.canRegenerate
+                    iconName: "refresh"
+                    label: "Regenerate"
+                    tip: "Ask again (Ctrl+R on the message)"
+                    onTapped: root.chatState.regenerateReply()
+                }
+
+                CopyPill {
+                    id: copyPill
+
+                    objectName: "copyPill"
+                    iconName: "content_copy"
+                    label: "Copy text"
+                    onTapped: root.chatState.copyReplyText(root.content)
+                }
             }
         }
 

@@ -122,6 +122,18 @@ void ChatScreenState::appendRequestText(GenerationRequest &request, const QStrin
     generations()->streamingTextGrew();
 }
 
+void ChatScreenState::endStopped(GenerationRequest &request) {
+    if (!request.stoppedByUser()) {
+        setRequestError(request, *request.stopText);
+        return;
+    }
+    // Stopped by the user: what came stays as the reply, unless nothing did (the interim search
+    // text is no reply, nor is white space).
+    const QString &text = request.onScreen ? _streamingText : request.parkedText;
+    if (request.answerBytes == 0 || text.trimmed().isEmpty())
+        setRequestText(request, QString());
+}
+
 void ChatScreenState::setRequestError(GenerationRequest &request, const QString &error) {
     if (!request.onScreen) {
         request.parkedError = error;
@@ -137,9 +149,13 @@ QCoro::Task<> ChatScreenState::_sendMessage() {
         co_return;
     QPointer<ChatScreenState> self(this);
     _ensureSession();
+    // An edited question replaces its message and every message after it.
+    const std::optional<int> replacing = takeEditForSend();
     const std::shared_ptr<GenerationRequest> request = generations()->start(*_activeSessionId);
     const ChatMessage asked{timeBasedId(), question, true};
-    const std::function<void()> accept = [this, &asked] {
+    const std::function<void()> accept = [this, &asked, replacing] {
+        if (replacing)
+            setMessages(_messages.first(*replacing));
         appendMessage(asked);
         _isGenerating = true;
         _streamingText.clear();
@@ -149,6 +165,12 @@ QCoro::Task<> ChatScreenState::_sendMessage() {
     co_await _commitMessages(accept);
     if (!self)
         co_return;
+    co_await answerQuestion(request, question);
+}
+
+QCoro::Task<> ChatScreenState::answerQuestion(std::shared_ptr<GenerationRequest> request,
+                                              QString question) {
+    QPointer<ChatScreenState> self(this);
     if (!request->abandoned) {
         // Built after the question was added, so it ends with the question.
         const int window = _contextWindow;
@@ -173,14 +195,23 @@ QList<ChatMessage> ChatScreenState::sessionMessages(const QString &sessionId) co
 QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> request,
                                              QString question, int window, QString history) {
     QPointer<ChatScreenState> self(this);
+    // Stopped while the question was being saved: nothing goes out.
+    if (request->stopText) {
+        endStopped(*request);
+        co_return;
+    }
     QString prompt = plainPrompt(window, history, question);
     if (_internetEnabled) {
         setRequestText(*request, kSearching);
         if (request->onScreen)
             _scrollToBottom();
-        const QString found = co_await _searchInternet(question);
+        const QString found = co_await _searchInternet(question, request);
         if (!self || request->abandoned)
             co_return;
+        if (request->stopText) {
+            endStopped(*request);
+            co_return;
+        }
         prompt = webSearchPrompt(found, window, history, question);
     }
 
@@ -200,7 +231,7 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
     if (!self || request->abandoned)
         co_return;
     if (request->stopText) {
-        setRequestError(*request, *request->stopText);
+        endStopped(*request);
         co_return;
     }
     if (!headInTime) {
@@ -223,7 +254,7 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
         if (!self || request->abandoned)
             co_return;
         if (request->stopText) {
-            setRequestError(*request, *request->stopText);
+            endStopped(*request);
             co_return;
         }
         setRequestError(*request, reason ? kFailed + u": "_s + *reason : kFailed);
@@ -278,7 +309,7 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
     else if (!request->stopText)
         readable(lines.finish(takeLine));
     if (request->stopText)
-        setRequestError(*request, *request->stopText);
+        endStopped(*request);
 }
 
 QCoro::Task<> ChatScreenState::finishRequest(std::shared_ptr<GenerationRequest> request) {

@@ -21,7 +21,7 @@ struct GenerationRequest {
     std::optional<QString> parkedError;
     // Its conversation was deleted: the request is stopped and nothing of it is kept.
     bool abandoned = false;
-    // The reply under way, once the request has gone out.
+    // The reply under way: one of the web search's while it runs, then the model server's.
     QPointer<QNetworkReply> reply;
     // Set when the request was stopped before its answer ended: the reply's error text. The
     // answer received so far stays.
@@ -38,6 +38,10 @@ struct GenerationRequest {
         if (reply)
             reply->abort();
     }
+    // The user stopped it: the connection closes at once (which tells the model server to stop
+    // generating) and the text received so far becomes the reply, with no error.
+    void stop() { stopWith(QString()); }
+    bool stoppedByUser() const { return stopText && stopText->isEmpty(); }
 };
 
 // The requests under way, at most one per conversation, and the pace of the streaming bubble's

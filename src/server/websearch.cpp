@@ -2,6 +2,7 @@
 // service, folded into one text for the web-search prompt.
 #include "chatscreenstate.h"
 
+#include "generationrequests.h"
 #include "httpoutcome.h"
 #include "replywait.h"
 #include "searchsettings.h"
@@ -32,13 +33,17 @@ struct WholeAnswer {
 };
 
 // A GET whose whole exchange, body included, must end within `limit`. Empty when no complete
-// HTTP answer came in time.
+// HTTP answer came in time, or when the asker was stopped. While it runs it is the asker's reply,
+// so that stopping the asker closes it.
 QCoro::Task<std::optional<WholeAnswer>> getWhole(QNetworkRequest request,
-                                                 std::chrono::milliseconds limit) {
+                                                 std::chrono::milliseconds limit,
+                                                 std::shared_ptr<GenerationRequest> asker) {
     // A redirect names another resource; the status is the answer.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     QPointer<QNetworkReply> reply = ServerSeam::instance().network()->get(request);
+    if (asker)
+        asker->reply = reply;
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [r = reply.data()] {
         if (r->bytesAvailable() > kLargestBody)
             r->abort();
@@ -47,7 +52,8 @@ QCoro::Task<std::optional<WholeAnswer>> getWhole(QNetworkRequest request,
     const bool inTime = co_await done.reached();
 
     std::optional<WholeAnswer> answer;
-    if (reply && inTime && !isTransportFailure(*reply)) {
+    const bool stopped = asker && (asker->stopText || asker->abandoned);
+    if (reply && inTime && !stopped && !isTransportFailure(*reply)) {
         answer = WholeAnswer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                              reply->rawHeader("Content-Type"),
                              {}};
@@ -67,8 +73,10 @@ QNetworkRequest searchRequest(const QString &origin, const QByteArray &pathAndQu
 
 } // namespace
 
-QCoro::Task<QString> ChatScreenState::_searchInternet(QString question) {
+QCoro::Task<QString> ChatScreenState::_searchInternet(QString question,
+                                                     std::shared_ptr<GenerationRequest> asker) {
     // Reads and changes no field of the state, so the screen may go away while this waits.
+    const auto stopped = [&asker] { return asker && (asker->stopText || asker->abandoned); };
     try {
         const SearchEngineSettings settings = searchEngineSettings();
         const QByteArray query = encodeSearchQuery(question);
@@ -78,7 +86,9 @@ QCoro::Task<QString> ChatScreenState::_searchInternet(QString question) {
             searchRequest(settings.resultsPageOrigin, "/html/?q=" + query);
         pageRequest.setRawHeader("User-Agent", kUserAgent);
         const std::optional<WholeAnswer> page =
-            co_await getWhole(pageRequest, settings.resultsPageLimit);
+            co_await getWhole(pageRequest, settings.resultsPageLimit, asker);
+        if (stopped())
+            co_return searchResult({});
         if (page && page->status == 200)
             appendResultsPage(text, QDate::currentDate(), page->body, page->contentType);
 
@@ -86,7 +96,7 @@ QCoro::Task<QString> ChatScreenState::_searchInternet(QString question) {
             searchRequest(settings.instantAnswerOrigin,
                           "/?q=" + query + "&format=json&no_html=1&skip_disambig=1");
         const std::optional<WholeAnswer> answer =
-            co_await getWhole(answerRequest, settings.instantAnswerLimit);
+            co_await getWhole(answerRequest, settings.instantAnswerLimit, asker);
         if (answer && answer->status == 200)
             appendInstantAnswer(text, answer->body, answer->contentType);
 

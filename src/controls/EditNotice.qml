@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Layouts
+import Lumora
+
+// Edit mode, above the prompt: sending replaces the message and drops what follows it; the
+// cross (or Esc) leaves without change.
+Rectangle {
+    id: root
+
+    required property ChatScreenState chatState
+
+    implicitHeight: row.implicitHeight + 8
+    radius: 10
+    color: Qt.alpha(PremiumTheme.accent, 0.10)
+    border.width: 1
+    border.color: Qt.alpha(PremiumTheme.accent, 0.45)
+
+    RowLayout {
+        id: row
+
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 4
+        spacing: 8
+
+        Icon {
+            name: "edit"
+            size: 18
+            color: PremiumTheme.accent
+        }
+
+        Text {
+            Layout.fillWidth: true
+            text: "Editing a message: sending replaces it and removes the messages after it."
+            color: PremiumTheme.textPrimary
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        IconTextButton {
+            objectName: "cancelEdit"
+            Layout.alignment: Qt.AlignVCenter
+            iconName: "close"
+            iconSize: 18
+            boxSize: 30
+            padding: 4
+            leftPadding: 4
+            rightPadding: 4
+            accessibleName: "Cancel edit"
+            tip: "Cancel edit (Esc)"
+            onClicked: root.chatState.cancelEdit()
+        }
+    }
+}
