@@ -68,9 +68,6 @@ QCoro::Task<> ChatScreenState::restoreThenEnsureSession() {
 }
 
 void ChatScreenState::_onPromptChanged() {
-    // Emptying the prompt leaves edit mode.
-    if (_edit && _promptController && _promptController->text().trimmed().isEmpty())
-        endEdit(false);
     // The send control follows the text.
     rebuild(0);
 }

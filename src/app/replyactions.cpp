@@ -16,6 +16,11 @@ void ChatScreenState::watchReplyActions() {
     };
     connect(this, &ChatScreenState::messagesChanged, this, follow);
     connect(this, &ChatScreenState::sessionsChanged, this, follow);
+    // Emptying the prompt leaves edit mode.
+    connect(_promptController, &PromptController::textChanged, this, [this] {
+        if (_edit && _promptController->text().trimmed().isEmpty())
+            endEdit(false);
+    });
 }
 
 void ChatScreenState::_stopReply(QString sessionId) {

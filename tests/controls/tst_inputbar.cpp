@@ -222,25 +222,87 @@ private Q_SLOTS:
         QCOMPARE(b.generations(), 1);
     }
 
+    // While a reply is under way the send control is the Stop control, in the same place;
+    // it, or Esc, stops the reply. Ctrl+Enter sends nothing meanwhile.
+    void whileAReplyIsUnderWay_data() {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("the Stop control") << false;
+        QTest::newRow("Esc in the prompt") << true;
+    }
     void whileAReplyIsUnderWay() {
+        QFETCH(bool, byEsc);
         Bar b;
         QVERIFY(b.setUp());
+        const QRectF sendPlace = b.send()->mapRectToScene(b.send()->boundingRect());
         QVERIFY(b.startReply());
         // The prompt is cleared by the send; the field still takes text.
         b.type(u"next"_s);
         QCOMPARE(b.state().promptController()->text(), u"next"_s);
-        QVERIFY(!b.send()->isEnabled());
-        QCOMPARE(accessibleName(b.send()), u"Generating reply"_s);
-        auto *spinner = findByType(b.send(), "QQuickCanvasItem");
-        QVERIFY(isShown(spinner));
+        QVERIFY(b.send()->isEnabled());
+        QCOMPARE(accessibleName(b.send()), u"Stop"_s);
+        QCOMPARE(b.send()->mapRectToScene(b.send()->boundingRect()), sendPlace);
+        QVERIFY(isShown(findByType(b.send(), "QQuickCanvasItem")));
+        QVERIFY(isShown(findByObjectName(b.send(), u"stopSquare"_s)));
         QTest::keyClick(b.window(), Qt::Key_Return, Qt::ControlModifier);
-        clickItem(b.send());
         QTest::qWait(50);
         QCOMPARE(b.generations(), 1);
         // The toggle and the selector still work.
         clickItem(b.toggle());
         QVERIFY(b.state().internetEnabled());
         QVERIFY(b.selector()->isEnabled());
+
+        QSignalSpy hungUp(&b.server, &loopback::ModelServer::answerAbandoned);
+        if (byEsc) {
+            clickItem(b.field());
+            QTest::keyClick(b.window(), Qt::Key_Escape);
+        } else {
+            clickItem(b.send());
+        }
+        QVERIFY(hungUp.count() == 1 || hungUp.wait(2000));
+        QTRY_VERIFY(!b.state().isGenerating());
+        QCOMPARE(b.generations(), 1);
+        QCOMPARE(b.state().messageCount(), 1); // the question; nothing came, nothing is added
+        QCOMPARE(accessibleName(b.send()), u"Send message"_s);
+        QVERIFY(!isShown(findByObjectName(b.send(), u"stopSquare"_s)));
+        // What was typed meanwhile stays, ready to send.
+        QCOMPARE(b.state().promptController()->text(), u"next"_s);
+        QVERIFY(b.send()->isEnabled());
+    }
+
+    // Edit mode shows above the prompt; its cross, or Esc, leaves it with the draft back.
+    void editMode_data() {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("the cross") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void editMode() {
+        QFETCH(bool, byEsc);
+        Bar b;
+        QVERIFY(b.setUp());
+        b.state().setMessages({{u"1"_s, u"old question"_s, true}, {u"2"_s, u"reply"_s, false}});
+        b.type(u"draft"_s);
+        b.listener()->forceActiveFocus();
+        QQuickItem *notice = findByType(b.bar, "EditNotice");
+        QVERIFY(notice && !isShown(notice));
+
+        b.state().beginEdit(0);
+        QVERIFY(isShown(notice));
+        QCOMPARE(b.state().promptController()->text(), u"old question"_s);
+        QTRY_VERIFY(b.field()->hasActiveFocus());
+        QQuickItem *cross = findByObjectName(notice, u"cancelEdit"_s);
+        QCOMPARE(accessibleName(cross), u"Cancel edit"_s);
+        QCOMPARE(cross->property("tip").toString(), u"Cancel edit (Esc)"_s);
+        if (byEsc)
+            QTest::keyClick(b.window(), Qt::Key_Escape);
+        else
+            clickItem(cross);
+        QVERIFY(!isShown(notice));
+        QCOMPARE(b.state().editingIndex(), -1);
+        QCOMPARE(b.state().promptController()->text(), u"draft"_s);
+        QCOMPARE(b.state().messageCount(), 2);
+        QVERIFY(b.field()->hasActiveFocus());
+        // With nothing to leave or stop, Esc does nothing.
+        QVERIFY(!b.state().leaveEditOrStop());
     }
 
     void enterBreaksTheLineAndATapPutsTheCaretAtTheEnd() {
@@ -349,6 +411,42 @@ private Q_SLOTS:
         clickItem(beta);
         QCOMPARE(b.state().selectedModel(), u"beta"_s);
         QCOMPARE(b.selector()->property("displayText").toString(), u"beta"_s);
+    }
+
+    // A reload of the model list after a choice: the face shows the model questions go to.
+    void theFaceFollowsTheChoiceAfterAReload_data() {
+        QTest::addColumn<QStringList>("reloaded");
+        QTest::addColumn<QString>("chosen"); // afterwards
+        QTest::newRow("the choice moved down") << QStringList{u"gamma"_s, u"alpha"_s, u"beta"_s}
+                                               << u"beta"_s;
+        QTest::newRow("a new model first")
+            << QStringList{u"new"_s, u"beta"_s} << u"beta"_s;
+        QTest::newRow("the choice gone") << QStringList{u"gamma"_s, u"delta"_s} << u"gamma"_s;
+        QTest::newRow("the same list") << QStringList{u"alpha"_s, u"beta"_s} << u"beta"_s;
+    }
+    void theFaceFollowsTheChoiceAfterAReload() {
+        QFETCH(QStringList, reloaded);
+        QFETCH(QString, chosen);
+        Bar b;
+        QVERIFY(b.setUp());
+        // Chosen from the list, as a user does.
+        clickItem(b.selector());
+        auto *popup = b.selector()->property("popup").value<QObject *>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        clickItem(findItem(popup->property("contentItem").value<QQuickItem *>(),
+                           [](QQuickItem *item) {
+                               return item->property("modelData").toString() == u"beta"_s;
+                           }));
+        QCOMPARE(b.state().selectedModel(), u"beta"_s);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+
+        b.server.setModels(reloaded);
+        b.state().loadAvailableModels();
+        QTRY_COMPARE(b.state().availableModels(), reloaded);
+        QCOMPARE(b.state().selectedModel(), chosen);
+        QCOMPARE(b.selector()->property("displayText").toString(), chosen);
+        QTRY_COMPARE(b.selector()->property("currentIndex").toInt(), reloaded.indexOf(chosen));
+        QCOMPARE(b.selector()->property("displayText").toString(), chosen);
     }
 
     void webSearchToggle() {

@@ -1,12 +1,17 @@
 #include "appsetup.h"
 #include "chatscreenstate.h"
 #include "controlharness.h"
+#include "loopbackmodelserver.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "settingsfolder.h"
+#include "stateaccess.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -47,6 +52,43 @@ QList<QQuickItem *> actionableControls(QQuickWindow *window, bool modalOpen) {
     return controls;
 }
 
+// The real screen, its store naming a loopback model server that holds every answer open.
+struct Screen {
+    QTemporaryDir dir;
+    loopback::ModelServer server;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+    ChatScreenState *state = nullptr;
+
+    bool start() {
+        setSettingsFolder(dir.path());
+        server.setStreamTiming(std::chrono::minutes(10), std::chrono::milliseconds(0));
+        if (!server.listen())
+            return false;
+        QDir().mkpath(QFileInfo(PreferenceStore::defaultPath()).absolutePath());
+        QFile store(PreferenceStore::defaultPath());
+        if (!store.open(QIODevice::WriteOnly))
+            return false;
+        store.write(
+            QJsonDocument(QJsonObject{{u"ollama_endpoint"_s, server.baseUrl()}}).toJson());
+        store.close();
+        engine.addImportPath(u"qrc:/"_s);
+        engine.load(QUrl(u"qrc:/Lumora/app/Main.qml"_s));
+        if (engine.rootObjects().size() != 1)
+            return false;
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        state = window->findChild<ChatScreenState *>();
+        QSignalSpy restored(state, &ChatScreenState::restored);
+        if (!QTest::qWaitForWindowActive(window) || !(restored.count() > 0 || restored.wait(5000)))
+            return false;
+        return QTest::qWaitFor([&] { return state->availableModels() == server.models(); }, 6000);
+    }
+    ~Screen() { setSettingsFolder({}); }
+
+    QQuickItem *prompt() const { return findByType(window->contentItem(), "QQuickTextArea"); }
+    bool promptHasFocus() const { return prompt() && prompt()->hasActiveFocus(); }
+};
+
 QString describe(QQuickItem *item) {
     return QString::fromLatin1(item->metaObject()->className()) + u" \""_s +
            item->property("text").toString() + u'"';
@@ -69,6 +111,8 @@ private Q_SLOTS:
         QTest::newRow("with chips and a conversation") << u"chips"_s;
         QTest::newRow("sidebar collapsed") << u"collapsed"_s;
         QTest::newRow("settings sheet open") << u"sheet"_s;
+        QTest::newRow("a reply under way (Stop)") << u"stop"_s;
+        QTest::newRow("edit mode") << u"edit"_s;
     }
     void everyControlIsNamedAndReachedByTab() {
         QFETCH(QString, setting);
@@ -98,6 +142,11 @@ private Q_SLOTS:
             state->setSidebarCollapsed(true);
         } else if (setting == u"sheet"_s) {
             clickItem(findButton(window->contentItem(), u"Settings"_s));
+        } else if (setting == u"stop"_s) {
+            StateTestAccess::setGenerating(*state, true);
+        } else if (setting == u"edit"_s) {
+            state->setMessages({{u"1"_s, u"question"_s, true}, {u"2"_s, u"reply"_s, false}});
+            state->beginEdit(0);
         }
         QTest::qWait(400);
 
@@ -106,6 +155,12 @@ private Q_SLOTS:
         for (QQuickItem *control : controls) {
             QVERIFY2(!accessibleName(control).isEmpty(), qPrintable(describe(control)));
             QVERIFY2(control->activeFocusOnTab(), qPrintable(describe(control)));
+        }
+        if (setting == u"edit"_s) {
+            const bool listed = std::any_of(controls.cbegin(), controls.cend(), [](auto *c) {
+                return accessibleName(c) == u"Cancel edit"_s;
+            });
+            QVERIFY(listed);
         }
 
         // Tab goes round every one of them (none traps the focus).
@@ -120,6 +175,117 @@ private Q_SLOTS:
         for (QQuickItem *control : controls)
             QVERIFY2(reached.contains(control), qPrintable(describe(control)));
         setSettingsFolder({});
+    }
+
+    // The Stop control is where Send was, named and reached with Tab while a reply streams.
+    void theStopControlIsNamedAndReached() {
+        Screen screen;
+        QVERIFY(screen.start());
+        screen.state->promptController()->setText(u"question"_s);
+        screen.state->sendMessage();
+        QTRY_VERIFY(screen.state->isGenerating());
+        QQuickItem *stop = findByType(screen.window->contentItem(), "SendButton");
+        QCOMPARE(accessibleName(stop), u"Stop"_s);
+        QVERIFY(stop->isEnabled() && stop->activeFocusOnTab());
+        for (int i = 0; i < 40 && !stop->hasActiveFocus(); ++i)
+            QTest::keyClick(screen.window, Qt::Key_Tab);
+        QVERIFY(stop->hasActiveFocus());
+        QTest::keyClick(screen.window, Qt::Key_Space);
+        QTRY_VERIFY(!screen.state->isGenerating());
+        QCOMPARE(accessibleName(stop), u"Send message"_s);
+    }
+
+    // Clicking a control leaves the keys in the prompt; sending, opening or creating a
+    // conversation gives the prompt the focus wherever it was.
+    void thePromptKeepsOrGetsTheFocus_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("fromList"); // else the focus starts in the prompt
+        QTest::newRow("web-search toggle clicked") << u"toggle"_s << false;
+        QTest::newRow("send clicked") << u"send"_s << false;
+        QTest::newRow("New clicked") << u"new"_s << false;
+        QTest::newRow("a conversation clicked") << u"row"_s << false;
+        QTest::newRow("Clear chat clicked") << u"clear"_s << false;
+        QTest::newRow("model chosen") << u"model"_s << false;
+        QTest::newRow("sent from elsewhere") << u"send"_s << true;
+        QTest::newRow("conversation created from elsewhere") << u"new"_s << true;
+        QTest::newRow("conversation opened from elsewhere") << u"row"_s << true;
+    }
+    void thePromptKeepsOrGetsTheFocus() {
+        QFETCH(QString, action);
+        QFETCH(bool, fromList);
+        Screen screen;
+        QVERIFY(screen.start());
+        ChatScreenState &state = *screen.state;
+        QQuickItem *root = screen.window->contentItem();
+        QTest::qWait(2);
+        state._createNewChat(); // two conversations, the new one on screen
+        const QString other = state.sessions().first().id;
+        state.setMessages({{u"1"_s, u"question"_s, true}, {u"2"_s, u"reply"_s, false}});
+        QTest::qWait(100);
+        if (fromList) {
+            QQuickItem *list = findByType(root, "ChatArea");
+            list->forceActiveFocus(Qt::TabFocusReason);
+            QVERIFY(!screen.promptHasFocus());
+        } else {
+            clickItem(screen.prompt());
+            QVERIFY(screen.promptHasFocus());
+        }
+
+        if (action == u"toggle"_s) {
+            clickItem(findByType(root, "WebSearchToggle"));
+            QVERIFY(state.internetEnabled());
+        } else if (action == u"send"_s) {
+            state.promptController()->setText(u"ask"_s);
+            if (fromList)
+                state.sendMessage();
+            else
+                clickItem(findByType(root, "SendButton"));
+            QTRY_VERIFY(state.isGenerating());
+        } else if (action == u"new"_s) {
+            const auto count = state.sessions().size();
+            if (fromList)
+                state._createNewChat();
+            else
+                clickItem(findButton(root, u"New"_s));
+            QTRY_COMPARE(state.sessions().size(), count + 1);
+        } else if (action == u"row"_s) {
+            if (fromList) {
+                state.openSession(other);
+            } else {
+                QQuickItem *row = findItem(root, [&](QQuickItem *item) {
+                    return item->property("sessionId").toString() == other && isShown(item);
+                });
+                QVERIFY(row);
+                clickItem(row);
+            }
+            QTRY_COMPARE(state.activeSessionId(), other);
+        } else if (action == u"clear"_s) {
+            QQuickItem *clear = findByObjectName(root, u"clearChat"_s);
+            QTRY_VERIFY(clear->isEnabled());
+            clickItem(clear);
+            QTRY_COMPARE(state.messageCount(), 0);
+        } else if (action == u"model"_s) {
+            QQuickItem *selector = findByType(root, "ModelSelector");
+            clickItem(selector);
+            auto *popup = selector->property("popup").value<QObject *>();
+            QTRY_VERIFY(popup->property("opened").toBool());
+            clickItem(findItem(popup->property("contentItem").value<QQuickItem *>(),
+                               [&](QQuickItem *item) {
+                                   return item->property("modelData").toString() ==
+                                          screen.server.models().last();
+                               }));
+            QCOMPARE(state.selectedModel(), screen.server.models().last());
+            QTRY_VERIFY(!popup->property("visible").toBool());
+        }
+
+        QTRY_VERIFY2(screen.promptHasFocus(),
+                     screen.window->activeFocusItem()
+                         ? screen.window->activeFocusItem()->metaObject()->className()
+                         : "nothing");
+        // The next keys land in the prompt.
+        state.promptController()->setText(QString());
+        QTest::keyClick(screen.window, Qt::Key_Z);
+        QCOMPARE(state.promptController()->text(), u"z"_s);
     }
 };
 
