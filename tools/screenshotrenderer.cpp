@@ -208,6 +208,8 @@ QList<Scene> scenes() {
             QTest::keyClick(&window, Qt::Key_Tab);
         QTest::keyClick(&window, Qt::Key_Up);
     };
+    // Edit mode: the question back in the prompt, what a send would remove faded.
+    const auto edit = [](ChatScreenState &state, QQuickWindow &) { state.beginEdit(0); };
     const auto collapse = [](ChatScreenState &state, QQuickWindow &) {
         state.setSidebarCollapsed(true);
     };
@@ -240,6 +242,8 @@ QList<Scene> scenes() {
         {u"searching-dark"_s, true, withConversations, {1200, 800}, searching},
         {u"list-focus-light"_s, false, withConversations, {1200, 800}, listFocus},
         {u"list-focus-dark"_s, true, withConversations, {1200, 800}, listFocus},
+        {u"edit-light"_s, false, withConversations, {1200, 800}, edit},
+        {u"edit-dark"_s, true, withConversations, {1200, 800}, edit},
     };
 }
 

@@ -74,7 +74,7 @@ QNetworkRequest searchRequest(const QString &origin, const QByteArray &pathAndQu
 } // namespace
 
 QCoro::Task<QString> ChatScreenState::_searchInternet(QString question,
-                                                     std::shared_ptr<GenerationRequest> asker) {
+                                                      std::shared_ptr<GenerationRequest> asker) {
     // Reads and changes no field of the state, so the screen may go away while this waits.
     const auto stopped = [&asker] { return asker && (asker->stopText || asker->abandoned); };
     try {

@@ -417,10 +417,9 @@ private Q_SLOTS:
     void theFaceFollowsTheChoiceAfterAReload_data() {
         QTest::addColumn<QStringList>("reloaded");
         QTest::addColumn<QString>("chosen"); // afterwards
-        QTest::newRow("the choice moved down") << QStringList{u"gamma"_s, u"alpha"_s, u"beta"_s}
-                                               << u"beta"_s;
-        QTest::newRow("a new model first")
-            << QStringList{u"new"_s, u"beta"_s} << u"beta"_s;
+        QTest::newRow("the choice moved down")
+            << QStringList{u"gamma"_s, u"alpha"_s, u"beta"_s} << u"beta"_s;
+        QTest::newRow("a new model first") << QStringList{u"new"_s, u"beta"_s} << u"beta"_s;
         QTest::newRow("the choice gone") << QStringList{u"gamma"_s, u"delta"_s} << u"gamma"_s;
         QTest::newRow("the same list") << QStringList{u"alpha"_s, u"beta"_s} << u"beta"_s;
     }
@@ -433,10 +432,10 @@ private Q_SLOTS:
         clickItem(b.selector());
         auto *popup = b.selector()->property("popup").value<QObject *>();
         QTRY_VERIFY(popup->property("opened").toBool());
-        clickItem(findItem(popup->property("contentItem").value<QQuickItem *>(),
-                           [](QQuickItem *item) {
-                               return item->property("modelData").toString() == u"beta"_s;
-                           }));
+        clickItem(
+            findItem(popup->property("contentItem").value<QQuickItem *>(), [](QQuickItem *item) {
+                return item->property("modelData").toString() == u"beta"_s;
+            }));
         QCOMPARE(b.state().selectedModel(), u"beta"_s);
         QTRY_VERIFY(!popup->property("visible").toBool());
 

@@ -69,8 +69,7 @@ struct Screen {
         QFile store(PreferenceStore::defaultPath());
         if (!store.open(QIODevice::WriteOnly))
             return false;
-        store.write(
-            QJsonDocument(QJsonObject{{u"ollama_endpoint"_s, server.baseUrl()}}).toJson());
+        store.write(QJsonDocument(QJsonObject{{u"ollama_endpoint"_s, server.baseUrl()}}).toJson());
         store.close();
         engine.addImportPath(u"qrc:/"_s);
         engine.load(QUrl(u"qrc:/Lumora/app/Main.qml"_s));
@@ -269,11 +268,10 @@ private Q_SLOTS:
             clickItem(selector);
             auto *popup = selector->property("popup").value<QObject *>();
             QTRY_VERIFY(popup->property("opened").toBool());
-            clickItem(findItem(popup->property("contentItem").value<QQuickItem *>(),
-                               [&](QQuickItem *item) {
-                                   return item->property("modelData").toString() ==
-                                          screen.server.models().last();
-                               }));
+            clickItem(findItem(
+                popup->property("contentItem").value<QQuickItem *>(), [&](QQuickItem *item) {
+                    return item->property("modelData").toString() == screen.server.models().last();
+                }));
             QCOMPARE(state.selectedModel(), screen.server.models().last());
             QTRY_VERIFY(!popup->property("visible").toBool());
         }

@@ -156,14 +156,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("before"); // what the second question left
         QTest::newRow("an answer") << ModelServer::streamAnswer(kModel, {u"old "_s, u"answer"_s})
                                    << QStringList{u"first"_s, u"1"_s, u"second"_s, u"old answer"_s};
-        QTest::newRow("a failure") << ModelServer::errorAnswer(500, u"x"_s)
-                                   << QStringList{u"first"_s, u"1"_s, u"second"_s,
-                                                  u"Failed to connect to Ollama: x"_s};
+        QTest::newRow("a failure")
+            << ModelServer::errorAnswer(500, u"x"_s)
+            << QStringList{u"first"_s, u"1"_s, u"second"_s, u"Failed to connect to Ollama: x"_s};
         loopback::Answer broken = ModelServer::streamAnswer(kModel, {u"part"_s, u"rest"_s});
         broken.breakAfter = 1;
         QTest::newRow("a partial answer and its error")
-            << broken
-            << QStringList{u"first"_s, u"1"_s, u"second"_s, u"part"_s};
+            << broken << QStringList{u"first"_s, u"1"_s, u"second"_s, u"part"_s};
     }
     void regenerateSendsTheSamePrompt() {
         QFETCH(loopback::Answer, firstAnswer);
