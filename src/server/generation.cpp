@@ -161,6 +161,7 @@ QCoro::Task<> ChatScreenState::_sendMessage() {
         _streamingText.clear();
         _lastError.reset();
         _promptController->clear();
+        Q_EMIT promptFocusWanted();
     };
     co_await _commitMessages(accept);
     if (!self)

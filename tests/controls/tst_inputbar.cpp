@@ -292,10 +292,13 @@ private Q_SLOTS:
         QQuickItem *cross = findByObjectName(notice, u"cancelEdit"_s);
         QCOMPARE(accessibleName(cross), u"Cancel edit"_s);
         QCOMPARE(cross->property("tip").toString(), u"Cancel edit (Esc)"_s);
-        if (byEsc)
+        if (byEsc) {
             QTest::keyClick(b.window(), Qt::Key_Escape);
-        else
+        } else {
+            QTRY_VERIFY(cross->width() > 0 && notice->height() > 0);
+            QTest::qWait(50); // the bar lays out again with the notice in it
             clickItem(cross);
+        }
         QVERIFY(!isShown(notice));
         QCOMPARE(b.state().editingIndex(), -1);
         QCOMPARE(b.state().promptController()->text(), u"draft"_s);

@@ -1,4 +1,5 @@
 #include "appsetup.h"
+#include "chatjson.h"
 #include "chatscreenstate.h"
 #include "controlharness.h"
 #include "loopbackmodelserver.h"
@@ -60,6 +61,7 @@ struct Screen {
     QQuickWindow *window = nullptr;
     ChatScreenState *state = nullptr;
 
+    // Two saved conversations, the second on screen.
     bool start() {
         setSettingsFolder(dir.path());
         server.setStreamTiming(std::chrono::minutes(10), std::chrono::milliseconds(0));
@@ -69,7 +71,18 @@ struct Screen {
         QFile store(PreferenceStore::defaultPath());
         if (!store.open(QIODevice::WriteOnly))
             return false;
-        store.write(QJsonDocument(QJsonObject{{u"ollama_endpoint"_s, server.baseUrl()}}).toJson());
+        const Timestamp now = Timestamp::now();
+        const QList<ChatSession> sessions{
+            {u"1"_s, u"First"_s, {{u"1"_s, u"q1"_s, true}, {u"2"_s, u"a1"_s, false}}, now},
+            {u"2"_s, u"Second"_s, {{u"3"_s, u"q2"_s, true}, {u"4"_s, u"a2"_s, false}}, now},
+        };
+        store.write(
+            QJsonDocument(QJsonObject{
+                              {u"ollama_endpoint"_s, server.baseUrl()},
+                              {u"chat_sessions"_s, QString::fromUtf8(sessionsToJson(sessions))},
+                              {u"active_session_id"_s, u"2"_s},
+                          })
+                .toJson());
         store.close();
         engine.addImportPath(u"qrc:/"_s);
         engine.load(QUrl(u"qrc:/Lumora/app/Main.qml"_s));
@@ -80,6 +93,10 @@ struct Screen {
         QSignalSpy restored(state, &ChatScreenState::restored);
         if (!QTest::qWaitForWindowActive(window) || !(restored.count() > 0 || restored.wait(5000)))
             return false;
+        // The first list went to the default address, before the store was read.
+        if (!QTest::qWaitFor([&] { return !state->availableModels().isEmpty(); }, 6000))
+            return false;
+        state->loadAvailableModels();
         return QTest::qWaitFor([&] { return state->availableModels() == server.models(); }, 6000);
     }
     ~Screen() { setSettingsFolder({}); }
@@ -216,10 +233,8 @@ private Q_SLOTS:
         QVERIFY(screen.start());
         ChatScreenState &state = *screen.state;
         QQuickItem *root = screen.window->contentItem();
-        QTest::qWait(2);
-        state._createNewChat(); // two conversations, the new one on screen
-        const QString other = state.sessions().first().id;
-        state.setMessages({{u"1"_s, u"question"_s, true}, {u"2"_s, u"reply"_s, false}});
+        const QString other = u"1"_s;
+        QCOMPARE(state.activeSessionId(), u"2"_s);
         QTest::qWait(100);
         if (fromList) {
             QQuickItem *list = findByType(root, "ChatArea");

@@ -275,7 +275,7 @@ private Q_SLOTS:
         else if (how == u"switch"_s)
             chat.state._setActiveSession(chat.b);
         else
-            chat.state.clearHistory();
+            QVERIFY(waitFor(chat.state._clearHistory()));
         QCOMPARE(chat.state.editingIndex(), -1);
         QCOMPARE(chat.state.promptController()->text().trimmed(), prompt);
         if (how == u"clear"_s)
