@@ -146,6 +146,7 @@ ListView {
         readonly property bool canRegenerate: entry.isMessage
                                               && entry.index === root.chatState.regenerateIndex
                                               && !root.chatState._isGenerating
+                                              && root.chatState.editingIndex < 0
         readonly property int editing: root.chatState.editingIndex
 
         // One item per message for a screen reader: who wrote it and the start of what it says
