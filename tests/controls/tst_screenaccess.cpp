@@ -211,6 +211,52 @@ private Q_SLOTS:
         QCOMPARE(accessibleName(stop), u"Send message"_s);
     }
 
+    // The message list's actions: "Regenerate" on the last reply alone, "Edit" on a question;
+    // from the keyboard, F2 and Ctrl+R on the current message.
+    void theMessageActions() {
+        Screen screen;
+        QVERIFY(screen.start());
+        ChatScreenState &state = *screen.state;
+        QQuickItem *list = findByType(screen.window->contentItem(), "ChatArea");
+        QTest::qWait(100);
+        const auto shown = [&](const QString &name) {
+            return findItems(list, [&](QQuickItem *item) {
+                return item->objectName() == name && isShown(item);
+            });
+        };
+        QCOMPARE(shown(u"regeneratePill"_s).size(), 1);
+        QCOMPARE(accessibleName(shown(u"regeneratePill"_s).first()), u"Regenerate"_s);
+
+        // Ctrl+R on the question does nothing; on the last reply it asks again.
+        list->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(screen.window, Qt::Key_Home);
+        QTRY_COMPARE(list->property("currentIndex").toInt(), 0);
+        QCOMPARE(shown(u"editPill"_s).size(), 1); // the current question shows its "Edit"
+        QTest::keyClick(screen.window, Qt::Key_R, Qt::ControlModifier);
+        QTest::qWait(50);
+        QVERIFY(screen.server.requestsFor("/api/generate").isEmpty());
+        QTest::keyClick(screen.window, Qt::Key_End);
+        QTRY_COMPARE(list->property("currentIndex").toInt(), 1);
+        QTest::keyClick(screen.window, Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE(screen.server.requestsFor("/api/generate").size(), 1);
+        QTRY_VERIFY(state.isGenerating());
+        QCOMPARE(state.messageCount(), 1); // the reply went
+        QVERIFY(shown(u"regeneratePill"_s).isEmpty());
+        QVERIFY(state.leaveEditOrStop());
+        QTRY_VERIFY(!state.isGenerating());
+
+        // F2 on the question edits it: back in the prompt, which has the keys.
+        list->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(screen.window, Qt::Key_Home);
+        QTRY_COMPARE(list->property("currentIndex").toInt(), 0);
+        QTest::keyClick(screen.window, Qt::Key_F2);
+        QCOMPARE(state.editingIndex(), 0);
+        QCOMPARE(state.promptController()->text(), u"q2"_s);
+        QTRY_VERIFY(screen.promptHasFocus());
+        QTest::keyClick(screen.window, Qt::Key_Escape);
+        QCOMPARE(state.editingIndex(), -1);
+    }
+
     // Clicking a control leaves the keys in the prompt; sending, opening or creating a
     // conversation gives the prompt the focus wherever it was.
     void thePromptKeepsOrGetsTheFocus_data() {
