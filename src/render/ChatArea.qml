@@ -7,7 +7,7 @@ import Lumora
 // reply is generated. Built lazily; only the scroll controller moves it, and the keyboard: Tab
 // reaches the list, Up/Down/Home/End move between messages (the list shows the one reached),
 // Ctrl+C copies it as its copy control does, F2 edits it (a question), Ctrl+R asks again (the
-// last reply), Tab goes on to the input bar.
+// last reply), Esc stops a reply or leaves edit mode, Tab goes on to the input bar.
 ListView {
     id: root
 
@@ -112,6 +112,10 @@ ListView {
         } else if (event.key === Qt.Key_R && event.modifiers === Qt.ControlModifier) {
             if (root.currentItem && root.currentItem.canRegenerate)
                 root.chatState.regenerateReply();
+        } else if (event.key === Qt.Key_Escape && !event.modifiers) {
+            // As in the input bar: leave edit mode, else stop the reply.
+            if (!root.chatState.leaveEditOrStop())
+                return;
         } else if (event.modifiers & ~Qt.KeypadModifier) {
             return;
         } else if (event.key === Qt.Key_Up) {

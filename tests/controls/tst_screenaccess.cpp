@@ -242,7 +242,8 @@ private Q_SLOTS:
         QTRY_VERIFY(state.isGenerating());
         QCOMPARE(state.messageCount(), 1); // the reply went
         QVERIFY(shown(u"regeneratePill"_s).isEmpty());
-        QVERIFY(state.leaveEditOrStop());
+        QVERIFY(list->hasActiveFocus());
+        QTest::keyClick(screen.window, Qt::Key_Escape); // stops from the list too
         QTRY_VERIFY(!state.isGenerating());
 
         // F2 on the question edits it: back in the prompt, which has the keys.
