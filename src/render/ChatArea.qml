@@ -199,7 +199,9 @@ ListView {
             visible: entry.canEdit && (hover.hovered || entry.editing === entry.index
                                        || (entry.ListView.isCurrentItem && root.activeFocus))
             anchors.verticalCenter: bubble.verticalCenter
-            x: bubble.x - width - 8
+            // Left of the bubble; over its edge where a wide bubble leaves no room.
+            x: Math.max(4, bubble.x - width - 8)
+            z: 1
             iconName: "edit"
             label: entry.editing === entry.index ? "Editing" : "Edit"
             tip: "Edit and send again (F2 on the message)"
