@@ -193,6 +193,12 @@ private Q_SLOTS:
         Answer endless = oversized;
         endless.pieces = filler(24 * 1024 * 1024, ' ', "{\"models\":[");
         QTest::newRow("endless list") << endless << QStringList{kFallback} << kListFailed;
+        QTest::newRow("404 with an error body")
+            << ModelServer::errorAnswer(404, u"no models here \u00fc"_s) << QStringList{kFallback}
+            << u"Failed to connect to Ollama: no models here \u00fc"_s;
+        QTest::newRow("error body too big to read")
+            << ModelServer::jsonAnswer(500, "{\"error\":\"" + QByteArray(100000, 'e') + "\"}")
+            << QStringList{kFallback} << u"Failed to connect to Ollama. Using default model."_s;
     }
 
     void modelList() {
