@@ -9,16 +9,11 @@
 #include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace shown;
 using loopback::Answer;
 using loopback::ModelServer;
 
 namespace {
-
-const QString kModel = u"loopback-small:latest"_s;
-const QString kFallback = u"mistral:latest"_s;
-const QString kListFailed = u"Using default model (Ollama connection failed)"_s;
-const QString kFailed = u"Failed to connect to Ollama"_s;
-const QString kConnectionError = u"Connection error: "_s;
 
 QByteArray line(const QString &piece) {
     return ModelServer::pieceLine(kModel, piece) + '\n';
@@ -145,7 +140,7 @@ private Q_SLOTS:
         QVERIFY(!chat.state.isGenerating());
         // The app lives on: the next question is answered as usual.
         QVERIFY(chat.ask(u"again"_s));
-        QCOMPARE(chat.contents().last(), u"Hello from the loopback server."_s);
+        QCOMPARE(chat.contents().last(), kHello);
     }
 
     // An answer that never ends is cut at 16 MiB of text: the connection is closed and what
