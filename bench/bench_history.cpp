@@ -1,5 +1,5 @@
 // A generated history of 1,000 conversations of 50 messages of about 400 characters (about
-// 22 MB saved): restoring it, saving after one new message, resident memory with it open in the
+// 25 MB saved): restoring it, saving after one new message, resident memory with it open in the
 // window, and start to first frame. Each figure is printed next to its target.
 //
 // To add a figure: measure it, then append a Figure to `figures` in main().
@@ -33,9 +33,9 @@ namespace {
 
 constexpr int kConversations = 1000;
 constexpr int kMessages = 50;
-// About 400 characters each, a little under so that the store comes out near 22 MB: 400-character
-// texts alone are 20 MB, and each message's keys and id add about 60 bytes in the stored form.
-constexpr int kMessageChars = 360;
+// About 400 characters each (the last word may pass it). The texts alone are then about 20 MB;
+// each message's keys and id and the escapes of the stored form make the store about 25 MB.
+constexpr int kMessageChars = 400;
 constexpr int kRounds = 5;
 
 struct Figure {
@@ -238,8 +238,15 @@ int main(int argc, char **argv) {
         if (!file.open(QIODevice::WriteOnly) || file.write(storeText(history)) < 0)
             return 1;
     }
-    std::printf("history: %d conversations x %d messages, store file %.1f MB\n\n", kConversations,
-                kMessages, double(QFileInfo(storePath).size()) / 1e6);
+    qint64 characters = 0;
+    for (const ChatSession &session : history) {
+        for (const ChatMessage &message : session.messages)
+            characters += message.content.size();
+    }
+    std::printf("history: %d conversations x %d messages of %.0f characters on average, store file "
+                "%.1f MB\n\n",
+                kConversations, kMessages, double(characters) / (kConversations * kMessages),
+                double(QFileInfo(storePath).size()) / 1e6);
 
     QList<Figure> figures;
 
@@ -326,6 +333,13 @@ int main(int argc, char **argv) {
     figures.append({u"  longest the window's thread worked without a turn (CPU)"_s, median(stalls),
                     u"ms"_s, 5});
     figures.append({u"save after one new message: on disk"_s, median(onDisk), u"ms"_s, 150});
+    if (argc > 1 && qstrcmp(argv[1], "--save-only") == 0) {
+        // For profiling the saves alone.
+        for (const Figure &f : figures)
+            printFigure(f);
+        PreferenceStore::closeAll();
+        return 0;
+    }
     std::printf("first save after the restore (every conversation's text made): %.1f ms\n",
                 firstSave);
 

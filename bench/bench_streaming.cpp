@@ -39,6 +39,14 @@ double cpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// CPU time of the calling thread (the window's): the rest of the client's is the network
+// manager's thread and the store's writer.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // The monotonic clock, which both processes read alike.
 qint64 nowNs() {
     timespec t{};
@@ -74,6 +82,7 @@ struct Figures {
     double arrivalToShown = 1e9; // the request at the server to the whole answer on screen
     double sendToFinished = 1e9;
     double cpu = 1e9;
+    double windowCpu = 1e9;
     int announced = 0;
 };
 
@@ -97,6 +106,7 @@ Figures measure(ChatScreenState &state, QProcess &server) {
                 answerShown = nowNs();
         });
         const double cpuBefore = cpuSeconds();
+        const double windowCpuBefore = threadCpuSeconds();
         const qint64 sent = nowNs();
         state.sendMessage();
         // An event loop of its own: QTest's waits sleep 10 ms between rounds.
@@ -110,6 +120,7 @@ Figures measure(ChatScreenState &state, QProcess &server) {
         const bool ended = !state.isGenerating();
         const qint64 finished = nowNs();
         const double cpu = cpuSeconds() - cpuBefore;
+        const double windowCpu = threadCpuSeconds() - windowCpuBefore;
         QObject::disconnect(counting);
         QObject::disconnect(answered);
         server.waitForReadyRead(1000);
@@ -123,7 +134,10 @@ Figures measure(ChatScreenState &state, QProcess &server) {
         }
         best.arrivalToShown = std::min(best.arrivalToShown, (answerShown - arrived) / 1e9);
         best.sendToFinished = std::min(best.sendToFinished, (finished - sent) / 1e9);
-        best.cpu = std::min(best.cpu, cpu);
+        if (cpu < best.cpu) {
+            best.cpu = cpu;
+            best.windowCpu = windowCpu;
+        }
         best.announced = announced;
     }
     best.ok = true;
@@ -137,6 +151,8 @@ void print(const char *name, const Figures &f, double curl) {
                 f.arrivalToShown, f.arrivalToShown / curl);
     std::printf("    send to finished and saved         %9.3f s\n", f.sendToFinished);
     std::printf("    client CPU, send to finished       %9.3f s  (target <= 0.2)\n", f.cpu);
+    std::printf("      of which the window's thread     %9.3f s\n", f.windowCpu);
+    std::printf("      CPU per piece                    %9.1f us\n", f.cpu / kPieces * 1e6);
     std::printf("    streaming text announced           %9d times\n", f.announced);
 }
 

@@ -105,10 +105,17 @@ std::optional<QHash<QString, QVariant>> parseStore(QByteArray bytes) {
     return values;
 }
 
-// The file's text: compact, sorted keys keep the file stable from one write to the next.
-void serialize(const QHash<QString, QVariant> &values, rapidjson::StringBuffer &buffer) {
+// The file's text, in pieces written one after another: compact, sorted keys keep the file
+// stable from one write to the next. A deferred text goes in as the pieces it gives, uncopied.
+QList<QByteArray> fileText(const QHash<QString, QVariant> &values) {
     QStringList keys = values.keys();
     keys.sort();
+    QList<QByteArray> pieces;
+    rapidjson::StringBuffer buffer;
+    const auto takeBuffer = [&] {
+        pieces.append(QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())));
+        buffer.Clear();
+    };
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
     for (const QString &key : keys) {
@@ -122,26 +129,60 @@ void serialize(const QHash<QString, QVariant> &values, rapidjson::StringBuffer &
         case QMetaType::LongLong:
             w.Int64(v.toLongLong());
             break;
-        default: {
-            const QByteArray s = utf8Of(v);
-            w.String(s.constData(), static_cast<rapidjson::SizeType>(s.size()));
-        }
+        default:
+            if (v.typeId() == qMetaTypeId<Deferred>()) {
+                // The writer places the separator and the opening quote; the text follows as
+                // the value gives it, then the closing quote.
+                w.RawValue("\"", 1, rapidjson::kStringType);
+                takeBuffer();
+                pieces.append(v.value<Deferred>()->jsonPieces());
+                buffer.Put('"');
+            } else {
+                const QByteArray s = utf8Of(v);
+                w.String(s.constData(), static_cast<rapidjson::SizeType>(s.size()));
+            }
         }
     }
     w.EndObject();
+    takeBuffer();
+    return pieces;
 }
 
-// Replaces `path` with `content` in one step; the reason on failure.
-std::optional<QString> saveAtomically(const QString &path, QByteArrayView content) {
+// Replaces `path` with the text of `pieces` in one step, the data on disk before the file takes
+// the name; the reason on failure.
+std::optional<QString> saveAtomically(const QString &path, const QList<QByteArray> &pieces) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (file.write(content.data(), content.size()) != content.size()) {
+    // Small pieces are gathered into writes of about a megabyte; large ones go as they are.
+    constexpr qsizetype kGathered = 1024 * 1024;
+    QByteArray gathered;
+    gathered.reserve(kGathered);
+    const auto put = [&file](QByteArrayView bytes) {
+        return file.write(bytes.data(), bytes.size()) == bytes.size();
+    };
+    bool written = true;
+    for (const QByteArray &piece : pieces) {
+        if (gathered.size() + piece.size() > kGathered) {
+            written = put(gathered) && written;
+            gathered.clear();
+        }
+        if (piece.size() >= kGathered)
+            written = put(piece) && written;
+        else
+            gathered.append(piece);
+        if (!written)
+            break;
+    }
+    if (written && !gathered.isEmpty())
+        written = put(gathered);
+    if (!written) {
         const QString error = file.errorString();
         file.cancelWriting();
         return error;
     }
+    // Flushes, syncs the data to disk, then renames over `path`.
     if (!file.commit())
         return file.errorString();
     return std::nullopt;
@@ -189,6 +230,18 @@ Loaded load(const QString &path) {
 }
 
 } // namespace
+
+QList<QByteArray> DeferredText::jsonPieces() const {
+    return {jsonStringContent(utf8())};
+}
+
+QByteArray jsonStringContent(QByteArrayView utf8) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
+    // Without the quotes the writer put around it.
+    return QByteArray(buffer.GetString() + 1, qsizetype(buffer.GetSize()) - 2);
+}
 
 PreferenceStore::PreferenceStore(QString path, QHash<QString, QVariant> values)
     : _path(std::move(path))
@@ -386,10 +439,7 @@ QCoro::Task<StoreWrite> PreferenceStore::write() {
             outcome = keepCopy(path);
         const bool copyKept = copyOwed && outcome.ok;
         if (outcome.ok) {
-            rapidjson::StringBuffer text;
-            serialize(values, text);
-            if (const auto error = saveAtomically(
-                    path, QByteArrayView(text.GetString(), qsizetype(text.GetSize()))))
+            if (const auto error = saveAtomically(path, fileText(values)))
                 outcome = {false, *error, outcome.keptCopy};
         }
         std::lock_guard lock(pending->mutex);

@@ -25,9 +25,17 @@ public:
 class DeferredText {
 public:
     virtual ~DeferredText() = default;
-    // The text in UTF-8. Called on the writer thread, and on the caller's for a read.
+    // The text in UTF-8, for a read. Called on the caller's thread.
     virtual QByteArray utf8() const = 0;
+    // The text as it stands between the quotes in the file (jsonStringContent() of utf8()), in
+    // pieces written one after another. Called on the writer thread. A value that keeps its text
+    // in that form already gives it here without escaping it again.
+    virtual QList<QByteArray> jsonPieces() const;
 };
+
+// `utf8` as it stands between the quotes of a JSON string in the file, escaped as the store
+// writes it.
+QByteArray jsonStringContent(QByteArrayView utf8);
 
 // What one write of the file came to.
 struct StoreWrite {

@@ -18,7 +18,9 @@ public:
         : _sessions(std::move(sessions))
         , _fragments(std::move(fragments)) {}
 
-    QByteArray utf8() const override { return _fragments->arrayText(_sessions); }
+    // Rarely asked (a second restore from the same open store): made whole from the records.
+    QByteArray utf8() const override { return sessionsToJson(_sessions); }
+    QList<QByteArray> jsonPieces() const override { return _fragments->jsonPieces(_sessions); }
 
 private:
     QList<ChatSession> _sessions;
@@ -27,33 +29,26 @@ private:
 
 } // namespace
 
-QByteArray SessionFragments::arrayText(const QList<ChatSession> &sessions) {
+QList<QByteArray> SessionFragments::jsonPieces(const QList<ChatSession> &sessions) {
     std::lock_guard lock(_mutex);
     QHash<QString, Entry> kept;
     kept.reserve(sessions.size());
-    QList<QByteArray> parts;
-    parts.reserve(sessions.size());
-    qsizetype size = 2;
+    QList<QByteArray> pieces;
+    pieces.reserve(2 * sessions.size() + 1);
+    pieces.append(QByteArrayLiteral("["));
     for (const ChatSession &s : sessions) {
         const auto it = _entries.constFind(s.id);
-        QByteArray json =
-            it != _entries.constEnd() && sameRecord(it->record, s) ? it->json : sessionToJson(s);
-        size += json.size() + 1;
+        QByteArray json = it != _entries.constEnd() && sameRecord(it->record, s)
+                              ? it->json
+                              : jsonStringContent(sessionToJson(s));
+        if (pieces.size() > 1)
+            pieces.append(QByteArrayLiteral(","));
         kept.insert(s.id, Entry{s, json});
-        parts.append(std::move(json));
+        pieces.append(std::move(json));
     }
+    pieces.append(QByteArrayLiteral("]"));
     _entries = std::move(kept);
-
-    QByteArray text;
-    text.reserve(size);
-    text.append('[');
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            text.append(',');
-        text.append(parts.at(i));
-    }
-    text.append(']');
-    return text;
+    return pieces;
 }
 
 std::shared_ptr<const DeferredText> sessionsText(QList<ChatSession> sessions,

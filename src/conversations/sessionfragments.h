@@ -14,14 +14,16 @@
 // so that a save costs what changed rather than the whole history.
 class SessionFragments {
 public:
-    // The saved JSON array of `sessions`, the same bytes sessionsToJson() gives. Any thread.
-    QByteArray arrayText(const QList<ChatSession> &sessions);
+    // The saved JSON array of `sessions` (the bytes sessionsToJson() gives) as it stands
+    // between the quotes in the store file: jsonStringContent() of it, in pieces. Any thread.
+    QList<QByteArray> jsonPieces(const QList<ChatSession> &sessions);
 
 private:
     struct Entry {
         // The record the text was made from: a record is a value, so a changed conversation is
         // a record whose message list, title or time differs from this one.
         ChatSession record;
+        // Its element of the array, escaped as in the store file.
         QByteArray json;
     };
     std::mutex _mutex;

@@ -59,6 +59,18 @@ private:
     QByteArray _text;
 };
 
+// A text that gives itself in the pieces it was made in, already escaped.
+class PiecesText : public DeferredText {
+public:
+    explicit PiecesText(QList<QByteArray> pieces)
+        : _pieces(std::move(pieces)) {}
+    QByteArray utf8() const override { return {}; }
+    QList<QByteArray> jsonPieces() const override { return _pieces; }
+
+private:
+    QList<QByteArray> _pieces;
+};
+
 // Child mode: writes ever larger stores until killed.
 int writeForever(const QString &path) {
     auto store = open(path);
@@ -219,6 +231,34 @@ private Q_SLOTS:
                  QByteArray("{\"b\":false,\"n\":3,\"s\":\"[\\\"made \\\\ late\\\"] \xc3\xbc\"}"));
         QCOMPARE(store->getString(u"s"_s), u"[\"made \\ late\"] ü"_s);
         QVERIFY_THROWS_EXCEPTION(PreferenceError, store->getInt(u"s"_s));
+    }
+
+    // A large text goes to the file as the pieces it was kept in, gathered into larger writes:
+    // every piece lands once, in order, whatever its size and wherever a write ends.
+    void aTextInPiecesIsWrittenWhole_data() {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        const QByteArray mib(1024 * 1024, 'm');
+        QList<QByteArray> small;
+        for (int i = 0; i < 3000; ++i)
+            small.append(QByteArray(997, char('a' + i % 26)) + "\\\"");
+        QTest::newRow("many small pieces past several writes") << small;
+        QTest::newRow("pieces of exactly a write, and larger")
+            << QList<QByteArray>{"[", mib, ",", mib + "x", "", mib.left(1024 * 1024 - 1), "]"};
+        QTest::newRow("a large piece after a nearly full write")
+            << QList<QByteArray>{mib.left(1024 * 1024 - 2), "ab", "c", mib + mib, "\u00fc"};
+        QTest::newRow("nothing") << QList<QByteArray>{};
+    }
+    void aTextInPiecesIsWrittenWhole() {
+        QFETCH(QList<QByteArray>, pieces);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.json"_s);
+        auto store = open(path);
+        const std::shared_ptr<const DeferredText> text = std::make_shared<PiecesText>(pieces);
+        QVERIFY(setValues(store, {{u"m"_s, QVariant::fromValue(text)},
+                                  {u"a"_s, QVariant::fromValue(qint64(1))},
+                                  {u"z"_s, true}})
+                    .ok);
+        QCOMPARE(readFile(path), "{\"a\":1,\"m\":\"" + pieces.join() + "\",\"z\":true}");
     }
 
     void aCopyIsKeptBeforeTheFileIsReplaced() {

@@ -2,6 +2,7 @@
 
 #include "chatscreenstate.h"
 #include "loopbackmodelserver.h"
+#include "showntexts.h"
 #include "testhelpers.h"
 
 #include <QTest>

@@ -10,15 +10,13 @@
 #include <QTcpServer>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace shown;
 using loopback::Answer;
 using loopback::ModelServer;
 using loopback::StreamStyle;
 
 namespace {
 
-const QString kModel = u"loopback-small:latest"_s;
-const QString kFailed = u"Failed to connect to Ollama"_s;
-const QString kConnectionError = u"Connection error: "_s;
 const QString kSearching = u"🌐 Searching the web..."_s;
 
 QByteArray fixture(const QString &name) {

@@ -88,7 +88,8 @@ private Q_SLOTS:
         QTest::newRow("models absent")
             << ok("{\"other\":1}") << QString() << QStringList{kFallback} << kFallback << QString();
         QTest::newRow("404") << ModelServer::errorAnswer(404, u"not found"_s) << u"a"_s
-                             << QStringList{kFallback} << kFallback << kOtherStatus;
+                             << QStringList{kFallback} << kFallback
+                             << u"Failed to connect to Ollama: not found"_s;
         QTest::newRow("500 with a list") << ModelServer::jsonAnswer(500, abc) << QString()
                                          << QStringList{kFallback} << kFallback << kOtherStatus;
         QTest::newRow("element without name")

@@ -5,11 +5,10 @@
 #include <QSignalSpy>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace shown;
 using loopback::ModelServer;
 
 namespace {
-
-const QString kModel = u"loopback-small:latest"_s;
 
 QStringList numberedPieces(int count) {
     QStringList pieces;

@@ -13,16 +13,13 @@
 #include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace shown;
 using loopback::Answer;
 using loopback::ModelServer;
 
 namespace {
 
-const QString kModel = u"loopback-small:latest"_s;
-const QString kFallback = u"mistral:latest"_s;
-const QString kListFailed = u"Using default model (Ollama connection failed)"_s;
-const QString kListRefused = u"Failed to connect to Ollama. Using default model."_s;
-const QString kHello = u"Hello from the loopback server."_s;
+const QString kListRefused = u"Failed to connect to Ollama: unauthorized"_s;
 
 // Loads the model list of `chat` and tells what the user sees: the list, or the status text.
 QString loadedList(ChatAgainstServer &chat) {
