@@ -51,9 +51,11 @@ test-sanitize: deps
 	@bash scripts/test-sanitize build-sanitize
 
 # The fuzz targets of tests/fuzz/, built with clang and libFuzzer in build-sanitize/ (the same
-# instrumented build as test-sanitize), each run for FUZZ_SECONDS on its corpus.
+# instrumented build as test-sanitize), each run for FUZZ_SECONDS on its corpus (FUZZ_TARGETS
+# names some of them; all when empty).
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 fuzz: deps
 	@bash scripts/sanitize-configure build-sanitize
 	@cmake --build build-sanitize -j $(JOBS) --target fuzz_targets
-	@bash scripts/fuzz build-sanitize $(FUZZ_SECONDS)
+	@bash scripts/fuzz build-sanitize $(FUZZ_SECONDS) $(FUZZ_TARGETS)
