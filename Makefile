@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test demo bench screenshots package format format-check clean
+.PHONY: deps configure build run test demo bench screenshots package format format-check clean test-sanitize fuzz
 
 deps:
 	@bash scripts/install-deps
@@ -44,3 +44,18 @@ screenshots: build
 # The Debian package lumora-chat_<version>_amd64.deb in the build folder.
 package: build
 	@cmake --build $(BUILD_DIR) --target package
+
+# The whole test suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in build-sanitize/; the first report fails the test.
+test-sanitize: deps
+	@bash scripts/test-sanitize build-sanitize
+
+# The fuzz targets of tests/fuzz/, built with clang and libFuzzer in build-sanitize/ (the same
+# instrumented build as test-sanitize), each run for FUZZ_SECONDS on its corpus (FUZZ_TARGETS
+# names some of them; all when empty).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz: deps
+	@bash scripts/sanitize-configure build-sanitize
+	@cmake --build build-sanitize -j $(JOBS) --target fuzz_targets
+	@bash scripts/fuzz build-sanitize $(FUZZ_SECONDS) $(FUZZ_TARGETS)

@@ -140,7 +140,8 @@ std::optional<QList<ChatSession>> sessionsFromJson(QByteArrayView json) {
     QByteArray buffer = largeBuffer(json.size());
     std::memcpy(buffer.data(), json.data(), size_t(json.size()));
     rapidjson::Document doc;
-    doc.ParseInsitu(buffer.data());
+    // Without recursion: how deeply an edited text nests must not decide how deep the stack goes.
+    doc.ParseInsitu<rapidjson::kParseIterativeFlag>(buffer.data());
     if (doc.HasParseError() || !doc.IsArray())
         return std::nullopt;
     const rapidjson::SizeType count = doc.Size();

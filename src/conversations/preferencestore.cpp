@@ -1,4 +1,5 @@
 #include "preferencestore.h"
+#include "preferencefile.h"
 
 #include "backgroundjob.h"
 #include "largebuffer.h"
@@ -54,14 +55,38 @@ QByteArray utf8Of(const QVariant &v) {
     return v.toString().toUtf8();
 }
 
+// Whether the JSON text has an escape that may stand for a low surrogate (\uDC00-\uDFFF): the
+// only way its parsed texts can be other than UTF-8 when the file itself is. Our own writer
+// never writes one.
+bool mayEscapeLowSurrogate(QByteArrayView json) {
+    return json.contains("\\uD") || json.contains("\\ud");
+}
+
+bool textsAreUtf8(const rapidjson::Value &object) {
+    for (auto m = object.MemberBegin(), end = object.MemberEnd(); m < end; ++m) {
+        if (!QByteArrayView(m->name.GetString(), m->name.GetStringLength()).isValidUtf8())
+            return false;
+        if (m->value.IsString() &&
+            !QByteArrayView(m->value.GetString(), m->value.GetStringLength()).isValidUtf8())
+            return false;
+    }
+    return true;
+}
+
 std::optional<QHash<QString, QVariant>> parseStore(QByteArray bytes) {
     // The encoding is checked once up front (Qt's check is vectorised), then the text is parsed
     // in place: no allocation per string while parsing.
     if (!bytes.isValidUtf8())
         return std::nullopt;
+    const bool mayHoldLoneSurrogate = mayEscapeLowSurrogate(bytes);
     rapidjson::Document doc;
     doc.ParseInsitu<rapidjson::kParseIterativeFlag>(bytes.data());
     if (doc.HasParseError() || !doc.IsObject())
+        return std::nullopt;
+    // The parser refuses a lone high surrogate escape but turns a lone low one into bytes that
+    // are not UTF-8; such a text is refused alike, or it would be written back as a file that
+    // no longer reads.
+    if (mayHoldLoneSurrogate && !textsAreUtf8(doc))
         return std::nullopt;
     // The longest string (the conversations) is not copied: it is moved to the front of the
     // file's own buffer once everything else has been read out of it, and that buffer is kept.
@@ -456,4 +481,14 @@ QCoro::Task<StoreWrite> PreferenceStore::write() {
 
 bool PreferenceStore::waitForWrites(int timeoutMs) {
     return _writer.waitForDone(timeoutMs);
+}
+
+std::optional<QHash<QString, QVariant>> readPreferenceFile(QByteArray bytes) {
+    return parseStore(std::move(bytes));
+}
+
+QByteArray writePreferenceFile(const QHash<QString, QVariant> &values) {
+    rapidjson::StringBuffer buffer;
+    serialize(values, buffer);
+    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
 }

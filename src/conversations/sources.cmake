@@ -6,6 +6,7 @@ list(APPEND LUMORA_SOURCES
     conversations/settingsfolder.h conversations/settingsfolder.cpp
     conversations/largebuffer.h conversations/largebuffer.cpp
     conversations/preferencestore.h conversations/preferencestore.cpp
+    conversations/preferencefile.h
     conversations/sessionfragments.h conversations/sessionfragments.cpp
     conversations/persistence.cpp
     conversations/sessionops.cpp

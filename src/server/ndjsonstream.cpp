@@ -28,7 +28,7 @@ NdjsonLineReader::Result NdjsonLineReader::feed(QByteArrayView bytes, const Line
             continue;
         }
         if (_partialBytes + (i - start) > _longestLine)
-            return Result::LineTooLong;
+            return overlong(data + start);
         _partial += _decoder.decode(QByteArrayView(data + start, i - start));
         if (_decoder.hasError() || _decoder.insideCharacter())
             return Result::NotUtf8;
@@ -38,11 +38,19 @@ NdjsonLineReader::Result NdjsonLineReader::feed(QByteArrayView bytes, const Line
         start = i + 1;
         _lastWasCr = c == '\r';
     }
+    if (_partialBytes + (size - start) > _longestLine)
+        return overlong(data + start);
     _partialBytes += size - start;
-    if (_partialBytes > _longestLine)
-        return Result::LineTooLong;
     _partial += _decoder.decode(QByteArrayView(data + start, size - start));
     return _decoder.hasError() ? Result::NotUtf8 : Result::Ok;
+}
+
+NdjsonLineReader::Result NdjsonLineReader::overlong(const char *rest) {
+    // The line's bytes within the cap are judged first: whether it is called malformed or too
+    // long must not depend on where the body was cut into chunks.
+    // (decode() is lazy: the text is made, and the bytes judged, when it is taken as a QString)
+    const QString withinCap = _decoder.decode(QByteArrayView(rest, _longestLine - _partialBytes));
+    return _decoder.hasError() ? Result::NotUtf8 : Result::LineTooLong;
 }
 
 NdjsonLineReader::Result NdjsonLineReader::finish(const LineSink &sink) {

@@ -24,13 +24,16 @@ public:
 
     // Hands each line that `bytes` completes to `sink`, without its terminator. Stops at the
     // first line that is not UTF-8 or is longer than the cap; the rest of the body is then
-    // unusable.
+    // unusable. A line longer than the cap is NotUtf8 when its bytes within the cap are.
     Result feed(QByteArrayView bytes, const LineSink &sink);
     // The body has ended: a last line without terminator counts. NotUtf8 when it stopped inside
     // a character.
     Result finish(const LineSink &sink);
 
 private:
+    // A line that `rest` (the bytes of the line not yet decoded) takes past the cap.
+    Result overlong(const char *rest);
+
     // Tells whether the bytes fed so far end inside a character.
     class Utf8Decoder : public QStringDecoder {
     public:

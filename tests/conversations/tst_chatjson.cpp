@@ -89,6 +89,11 @@ private Q_SLOTS:
         const QByteArray good = "{\"id\":\"1\",\"title\":\"T\",\"messages\":[],\"updatedAt\":"
                                 "\"2024-05-06T14:53:29.876\"}";
         QTest::newRow("not JSON") << QByteArray("[{");
+        // Once read past the end of a text cut inside a character.
+        QTest::newRow("ends inside a character") << QByteArray("\";[y\xf4");
+        QTest::newRow("ends inside a character in a string") << QByteArray("[\"\xf0");
+        // Read with recursion, this nesting overflowed the stack.
+        QTest::newRow("nested a million deep") << QByteArray(1000000, '[');
         QTest::newRow("not an array") << good;
         QTest::newRow("element not an object") << "[" + good + ",3]";
         QTest::newRow("missing updatedAt")

@@ -188,12 +188,25 @@ private Q_SLOTS:
         QCOMPARE(store->getUtf8(key), value.toUtf8());
     }
 
-    void aFileWithBytesThatAreNotUtf8IsKeptAside() {
+    void aFileWithTextThatIsNotUtf8IsKeptAside_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("bytes not UTF-8") << QByteArray("{\"a\":\"\xc3\x28\"}");
+        QTest::newRow("cut inside a character") << QByteArray("{\"a\":\"\xf0");
+        // Found by fuzzing: a lone low surrogate escape was taken in as bytes that are not
+        // UTF-8, and written back as a file that no longer read.
+        QTest::newRow("lone low surrogate escape")
+            << QByteArray("{\"a\":\"x\\uDDDD\",\"b\":\"longer text\"}");
+        QTest::newRow("lone low surrogate escape in a key")
+            << QByteArray("{\"a\\udc00\":1,\"a\":\"x\"}");
+        QTest::newRow("lone high surrogate escape") << QByteArray("{\"a\":\"\\uD800x\"}");
+    }
+    void aFileWithTextThatIsNotUtf8IsKeptAside() {
+        QFETCH(QByteArray, file);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"p.json"_s);
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("{\"a\":\"\xc3\x28\"}");
+        f.write(file);
         f.close();
         auto store = open(path);
         QVERIFY(store);

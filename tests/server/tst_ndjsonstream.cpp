@@ -5,6 +5,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+Q_DECLARE_METATYPE(NdjsonLineReader::Result)
+
 namespace {
 
 struct Read {
@@ -97,31 +99,43 @@ private Q_SLOTS:
     }
 
     // A line longer than the cap ends the reading, however the body is cut; one as long as the
-    // cap is read.
+    // cap is read. A line that is both is malformed when its bytes within the cap are.
     void longestLine_data() {
+        using R = NdjsonLineReader::Result;
         QTest::addColumn<QList<QByteArray>>("chunks");
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<bool>("tooLong");
+        QTest::addColumn<NdjsonLineReader::Result>("result");
         const QByteArray cap(8, 'x');
         QTest::newRow("as long as the cap") << QList<QByteArray>{"a\n" + cap + "\nb"}
-                                            << QStringList{u"a"_s, u"xxxxxxxx"_s, u"b"_s} << false;
+                                            << QStringList{u"a"_s, u"xxxxxxxx"_s, u"b"_s} << R::Ok;
         QTest::newRow("one byte longer, in one chunk")
-            << QList<QByteArray>{"a\n" + cap + "x\nb\n"} << QStringList{u"a"_s} << true;
+            << QList<QByteArray>{"a\n" + cap + "x\nb\n"} << QStringList{u"a"_s} << R::LineTooLong;
         QTest::newRow("one byte longer, across chunks")
-            << QList<QByteArray>{"a\nxxxx", "xxxx", "x"} << QStringList{u"a"_s} << true;
+            << QList<QByteArray>{"a\nxxxx", "xxxx", "x"} << QStringList{u"a"_s} << R::LineTooLong;
         QTest::newRow("CR LF not counted") << QList<QByteArray>{cap + "\r", "\n" + cap + "\r\n"}
-                                           << QStringList{u"xxxxxxxx"_s, u"xxxxxxxx"_s} << false;
+                                           << QStringList{u"xxxxxxxx"_s, u"xxxxxxxx"_s} << R::Ok;
         QTest::newRow("endless line without line end")
-            << QList<QByteArray>(20, QByteArray("xxx")) << QStringList{} << true;
+            << QList<QByteArray>(20, QByteArray("xxx")) << QStringList{} << R::LineTooLong;
+        // Found by fuzzing: the same body read as too long whole and as malformed in chunks.
+        QTest::newRow("malformed within the cap, longer, in one chunk")
+            << QList<QByteArray>{"a\nx\xff" + cap + "\n"} << QStringList{u"a"_s} << R::NotUtf8;
+        QTest::newRow("malformed within the cap, longer, across chunks")
+            << QList<QByteArray>{"a\nx\xff", cap + "\n"} << QStringList{u"a"_s} << R::NotUtf8;
+        QTest::newRow("malformed within the cap, longer, unfinished")
+            << QList<QByteArray>{"a\nx\xff" + cap} << QStringList{u"a"_s} << R::NotUtf8;
+        QTest::newRow("malformed only past the cap, in one chunk")
+            << QList<QByteArray>{cap + "\xff\n"} << QStringList{} << R::LineTooLong;
+        QTest::newRow("malformed only past the cap, across chunks")
+            << QList<QByteArray>{"xxxx", "xxxx\xff", "\n"} << QStringList{} << R::LineTooLong;
     }
 
     void longestLine() {
         QFETCH(QList<QByteArray>, chunks);
         QFETCH(QStringList, lines);
-        QFETCH(bool, tooLong);
+        QFETCH(NdjsonLineReader::Result, result);
         const Read read = readChunks(chunks, 8);
         QCOMPARE(read.lines, lines);
-        QCOMPARE(read.result == NdjsonLineReader::Result::LineTooLong, tooLong);
+        QCOMPARE(read.result, result);
     }
 
     void everySplitOfTheRealStreamReadsTheSame() {
