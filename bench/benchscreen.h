@@ -4,9 +4,9 @@
 #include "chatscreenstate.h"
 #include "settingsfolder.h"
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>

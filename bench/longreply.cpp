@@ -94,8 +94,8 @@ bool runLongReply(BenchScreen &screen, qsizetype characters) {
     QElapsedTimer wall;
     wall.start();
     while (sent < characters) {
-        const qsizetype due = std::min(characters, qsizetype(double(wall.nsecsElapsed()) / 1e9 *
-                                                             kCharactersPerSecond));
+        const qsizetype due = std::min(
+            characters, qsizetype(double(wall.nsecsElapsed()) / 1e9 * kCharactersPerSecond));
         for (; sent < due; sent += piece.size())
             StateTestAccess::receive(state, *request, piece);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);

@@ -200,7 +200,8 @@ int main(int argc, char **argv) {
     for (const char *length : {"10000000", "16777216"}) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedChannels);
-        run.start(QCoreApplication::applicationFilePath(), {u"--long"_s, QLatin1StringView(length)});
+        run.start(QCoreApplication::applicationFilePath(),
+                  {u"--long"_s, QLatin1StringView(length)});
         if (!run.waitForFinished(600000) || run.exitCode() != 0) {
             std::printf("the long reply of %s characters did not finish\n", length);
             return 1;

@@ -40,7 +40,8 @@ public:
     static void receive(ChatScreenState &state, GenerationRequest &request, const QString &piece) {
         state.appendRequestText(request, piece);
     }
-    static QCoro::Task<> finish(ChatScreenState &state, std::shared_ptr<GenerationRequest> request) {
+    static QCoro::Task<> finish(ChatScreenState &state,
+                                std::shared_ptr<GenerationRequest> request) {
         return state.finishRequest(std::move(request));
     }
 };
