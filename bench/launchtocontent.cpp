@@ -52,12 +52,15 @@ int launchToContentChild(int conversations) {
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);
     double firstFrame = -1;
+    double restored = -1;
     double content = -1;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app, [&](QObject *root) {
         auto *window = qobject_cast<QQuickWindow *>(root);
         auto *state = window ? window->findChild<ChatScreenState *>() : nullptr;
         if (!state)
             return;
+        QObject::connect(state, &ChatScreenState::restored, &app,
+                         [&] { restored = processAgeMs(); });
         // The content is shown by the first frame drawn once the restored conversations and
         // the open one's messages are in the state.
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, state] {
@@ -71,14 +74,15 @@ int launchToContentChild(int conversations) {
     engine.load(QUrl(u"qrc:/Lumora/app/Main.qml"_s));
     if (engine.rootObjects().isEmpty() || !QTest::qWaitFor([&] { return content >= 0; }, 30000))
         return 1;
-    std::printf("first_frame_ms %.1f\ncontent_ms %.1f\n", firstFrame, content);
+    std::printf("first_frame_ms %.1f\nrestored_ms %.1f\ncontent_ms %.1f\n", firstFrame, restored,
+                content);
     std::fflush(stdout);
     PreferenceStore::closeAll();
     return 0;
 }
 
 LaunchTimes measureLaunchToContent(const char *childFlag, int rounds) {
-    QList<double> frames, contents;
+    QList<double> frames, restores, contents;
     for (int round = 0; round < rounds; ++round) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -89,9 +93,12 @@ LaunchTimes measureLaunchToContent(const char *childFlag, int rounds) {
             const QList<QByteArray> parts = line.split(' ');
             if (parts.size() == 2 && parts[0] == "first_frame_ms")
                 frames.append(parts[1].toDouble());
+            else if (parts.size() == 2 && parts[0] == "restored_ms")
+                restores.append(parts[1].toDouble());
             else if (parts.size() == 2 && parts[0] == "content_ms")
                 contents.append(parts[1].toDouble());
         }
     }
-    return {median(frames), median(contents), frames.size() == rounds && contents.size() == rounds};
+    return {median(frames), median(restores), median(contents),
+            frames.size() == rounds && contents.size() == rounds};
 }

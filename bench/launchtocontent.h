@@ -4,6 +4,7 @@
 // sidebar and the open conversation's messages: the application's start, in a fresh process.
 struct LaunchTimes {
     double firstFrameMs = -1; // from process start
+    double restoredMs = -1;   // the saved state restored and a conversation active
     double contentMs = -1;    // from process start
     bool ok = false;
 };

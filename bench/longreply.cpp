@@ -100,7 +100,6 @@ bool runLongReply(BenchScreen &screen, qsizetype characters) {
             StateTestAccess::receive(state, *request, piece);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
     }
-    std::fprintf(stderr, "DBG streamed\n");
     const double streamSeconds = double(wall.elapsed()) / 1000;
     const double streamHold = watch.take();
     const FrameFigures streamFrames = figuresOf(frames->times);
@@ -118,8 +117,6 @@ bool runLongReply(BenchScreen &screen, qsizetype characters) {
     while (!finished && finishing.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double savedMs = double(finishing.nsecsElapsed()) / 1e6;
-    std::fprintf(stderr, "DBG finished %d\n", int(finished));
-    screen.window->grabWindow().save(u"/tmp/longreply.png"_s);
     turnFor(500); // the message drawn
     const double finishHold = std::max(finishCall, watch.take());
     const qsizetype kept = state.messages().isEmpty() ? 0 : state.messages().last().content.size();
@@ -143,7 +140,6 @@ bool runLongReply(BenchScreen &screen, qsizetype characters) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
     }
-    std::fprintf(stderr, "DBG scrolled\n");
     const FrameFigures scrollFrames = figuresOf(frames->times);
     const double scrollHold = watch.take();
 
