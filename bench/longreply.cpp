@@ -102,6 +102,7 @@ bool runLongReply(BenchScreen &screen, qsizetype characters) {
     }
     const double streamSeconds = double(wall.elapsed()) / 1000;
     const double streamHold = watch.take();
+    const double streamPeak = peakResidentMegabytes();
     const FrameFigures streamFrames = figuresOf(frames->times);
 
     // Finishing: the reply becomes its message, is saved and shown.
@@ -153,7 +154,9 @@ bool runLongReply(BenchScreen &screen, qsizetype characters) {
                 finishCall, savedMs);
     printFigure("  scrolling: frame p99", scrollFrames.p99, "ms", 16);
     printFigure("  scrolling: longest an input waited", scrollHold, "ms", 100);
-    printFigure("  peak resident memory", peakResidentMegabytes(), "MB", 400);
+    printFigure("  peak resident memory while streaming", streamPeak, "MB", 400);
+    printFigure("  peak resident memory, finished and scrolled", peakResidentMegabytes(), "MB",
+                400);
     std::fflush(stdout);
     return kept > 0;
 }
