@@ -6,6 +6,7 @@
 #include "appsetup.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "launchtocontent.h"
 #include "preferencestore.h"
 
 #include <QDir>
@@ -220,6 +221,8 @@ int main(int argc, char **argv) {
     sinceMain.start();
     if (argc > 1 && qstrcmp(argv[1], "--first-frame") == 0)
         return firstFrameRun(sinceMain);
+    if (argc > 1 && qstrcmp(argv[1], "--launch-to-content") == 0)
+        return launchToContentChild(kConversations);
 
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
@@ -368,6 +371,15 @@ int main(int argc, char **argv) {
     figures.append({u"  of which from main() on"_s, median(frames), u"ms"_s, 400});
     figures.append(
         {u"resident memory with the history open, median of 3"_s, median(resident), u"MB"_s, 150});
+
+    if (const LaunchTimes launch = measureLaunchToContent("--launch-to-content", 3); launch.ok) {
+        figures.append(
+            {u"launch to first frame, median of 3"_s, launch.firstFrameMs, u"ms"_s, 400});
+        figures.append({u"launch to sidebar and messages shown, median of 3"_s, launch.contentMs,
+                        u"ms"_s, 150});
+        figures.append(
+            {u"  first frame to content"_s, launch.contentMs - launch.firstFrameMs, u"ms"_s, 150});
+    }
 
     std::printf("\n");
     for (const Figure &f : figures)

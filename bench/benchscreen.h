@@ -4,6 +4,8 @@
 #include "chatscreenstate.h"
 #include "settingsfolder.h"
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -75,3 +78,40 @@ inline void printFrames(const char *what, const FrameFigures &f) {
     std::printf("%-44s frames %6d  median %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", what, f.count,
                 f.median, f.p99, f.max);
 }
+
+// Times each frame from the update request that starts it to the swap that ends it.
+class FrameClock : public QObject {
+public:
+    explicit FrameClock(QQuickWindow *window, std::function<void()> beforeFrame = {})
+        : _beforeFrame(std::move(beforeFrame)) {
+        window->installEventFilter(this);
+        connect(window, &QQuickWindow::afterAnimating, this, [this] {
+            if (_started)
+                _layoutDone = double(_clock.nsecsElapsed()) / 1e6;
+        });
+        connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            if (_started) {
+                times.append(double(_clock.nsecsElapsed()) / 1e6);
+                layoutTimes.append(_layoutDone);
+            }
+            _started = false;
+        });
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            _clock.start();
+            _started = true;
+            if (_beforeFrame)
+                _beforeFrame();
+        }
+        return false;
+    }
+    QList<double> times;
+    QList<double> layoutTimes; // of each frame, the part before drawing: new text laid out
+
+private:
+    double _layoutDone = 0;
+    std::function<void()> _beforeFrame;
+    QElapsedTimer _clock;
+    bool _started = false;
+};

@@ -2,12 +2,14 @@
 // while it streams, first as the streaming bubble follows it (only the open run laid out again),
 // then with the whole reply laid out anew every frame, for comparison.
 #include "benchscreen.h"
+#include "longreply.h"
 #include "replycontentmodel.h"
 #include "stateaccess.h"
 #include "streamingreply.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -58,43 +60,6 @@ struct Run {
     QList<double> tenths; // median frame time of each tenth of the frames that laid out text
     double cpu = 0;
     double wall = 0;
-};
-
-// Times each frame from the update request that starts it to the swap that ends it.
-class FrameClock : public QObject {
-public:
-    explicit FrameClock(QQuickWindow *window, std::function<void()> beforeFrame = {})
-        : _beforeFrame(std::move(beforeFrame)) {
-        window->installEventFilter(this);
-        connect(window, &QQuickWindow::afterAnimating, this, [this] {
-            if (_started)
-                _layoutDone = double(_clock.nsecsElapsed()) / 1e6;
-        });
-        connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            if (_started) {
-                times.append(double(_clock.nsecsElapsed()) / 1e6);
-                layoutTimes.append(_layoutDone);
-            }
-            _started = false;
-        });
-    }
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::UpdateRequest) {
-            _clock.start();
-            _started = true;
-            if (_beforeFrame)
-                _beforeFrame();
-        }
-        return false;
-    }
-    QList<double> times;
-    QList<double> layoutTimes; // of each frame, the part before drawing: new text laid out
-
-private:
-    double _layoutDone = 0;
-    std::function<void()> _beforeFrame;
-    QElapsedTimer _clock;
-    bool _started = false;
 };
 
 Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEachFrame) {
@@ -187,8 +152,10 @@ int main(int argc, char **argv) {
         return 1;
 
     // Fewer pieces, a smaller reply or a larger comparison may be asked for on the command line:
-    // pieces [characters [comparison divisor]].
+    // pieces [characters [comparison divisor]]; or --long characters for one long reply alone.
     const QStringList args = app.arguments();
+    if (args.size() > 2 && args.at(1) == u"--long"_s)
+        return runLongReply(screen, args.at(2).toLongLong()) ? 0 : 1;
     const int pieces = args.size() > 1 ? args.at(1).toInt() : 50'000;
     const QString reply = makeReply(args.size() > 2 ? args.at(2).toInt() : 200'000);
     const int divisor = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 1;
@@ -225,6 +192,21 @@ int main(int argc, char **argv) {
     print("whole reply laid out anew each frame", whole);
     std::printf("CPU ratio (whole / following): %.1fx\n",
                 whole.cpu / std::max(followingPart.cpu, 1e-9));
-    std::printf("targets: p99 <= 16 ms, max <= 50 ms, >= 10x less CPU\n");
+    std::printf("targets: p99 <= 16 ms, max <= 50 ms, >= 10x less CPU\n\n");
+    std::fflush(stdout);
+
+    // Long replies, each in a fresh process so that its peak memory is its own: 10 MB, and one
+    // at the 16 MiB cap of a reply.
+    for (const char *length : {"10000000", "16777216"}) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {u"--long"_s, QLatin1StringView(length)});
+        if (!run.waitForFinished(600000) || run.exitCode() != 0) {
+            std::printf("the long reply of %s characters did not finish\n", length);
+            return 1;
+        }
+        std::printf("\n");
+    }
     return 0;
 }

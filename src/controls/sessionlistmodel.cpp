@@ -38,12 +38,17 @@ QString SessionListModel::previewOf(const ChatSession &session) {
     if (session.messages.isEmpty())
         return u"Start chatting"_s;
     const QString &content = session.messages.constLast().content;
-    // Only the first line; a reply may be megabytes long, so the rest is never copied.
-    const auto end = std::find_if(content.cbegin(), content.cend(), [](QChar c) {
+    // Only the start of the first line: a reply may be megabytes long without a line break,
+    // and the row lays out all it is given to elide it.
+    const auto stop = content.cbegin() + std::min(content.size(), previewLength + 1);
+    const auto end = std::find_if(content.cbegin(), stop, [](QChar c) {
         return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
                c == QChar::ParagraphSeparator;
     });
-    return content.left(end - content.cbegin());
+    qsizetype length = std::min<qsizetype>(end - content.cbegin(), previewLength);
+    if (length > 0 && length < content.size() && content.at(length - 1).isHighSurrogate())
+        --length;
+    return content.left(length);
 }
 
 QList<SessionListModel::Row> SessionListModel::rowsFor(const QList<ChatSession> &sessions,

@@ -42,7 +42,9 @@ public:
 
     // The rows in display order: latest `updatedAt` first; of equal times the later-made first.
     static QList<Row> rowsFor(const QList<ChatSession> &sessions, const QString &activeSessionId);
-    // What a row shows under the title.
+    // What a row shows under the title: the start of the last message's first line, at most
+    // previewLength characters (more than a row has room for).
+    static constexpr qsizetype previewLength = 200;
     static QString previewOf(const ChatSession &session);
 
 private:

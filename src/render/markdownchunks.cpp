@@ -108,6 +108,7 @@ void MarkdownChunker::advance(QStringView text, QList<qsizetype> &runStarts) {
         readLine(text.sliced(_lineStart, lineEnd - _lineStart), _lineStart, runStarts);
         _lineStart = lineEnd + 1;
     }
+    cutLongLine(text, runStarts);
     // The line still arriving may already show that a new run begins.
     if (_lineStart < text.size() && _decidedLine != _lineStart && mayCutHere()) {
         const Cut cut = cutBefore(text.sliced(_lineStart), false);
@@ -125,6 +126,25 @@ bool MarkdownChunker::mayCutHere() const {
 void MarkdownChunker::startRun(qsizetype at, QList<qsizetype> &runStarts) {
     runStarts.append(at);
     _runStart = at;
+}
+
+void MarkdownChunker::cutLongLine(QStringView text, QList<qsizetype> &runStarts) {
+    while (_fenceLength == 0 && text.size() - _runStart > longestRun) {
+        // After the last space of the run's second half, or at its end in a word that long.
+        const qsizetype limit = _runStart + longestRun;
+        const qsizetype from = std::max(_lineStart, _runStart + longestRun / 2);
+        qsizetype cut = _lineStart;
+        if (from < limit) {
+            cut = text.sliced(from, limit - from).lastIndexOf(u' ');
+            cut = cut < 0 ? limit : from + cut + 1;
+            if (text[cut - 1].isHighSurrogate())
+                --cut;
+        }
+        startRun(cut, runStarts);
+        // The rest of the line is read as a line of its own, which no cut before it waits for.
+        _lineStart = _decidedLine = cut;
+        _previousBlank = false;
+    }
 }
 
 void MarkdownChunker::finish(QStringView text, QList<qsizetype> &runStarts) {
@@ -146,7 +166,10 @@ void MarkdownChunker::readLine(QStringView line, qsizetype lineStart, QList<qsiz
     if (!blank) {
         if (isReferenceDefinition(line))
             _neverCut = true;
-        if (_decidedLine != lineStart && mayCutHere() && cutBefore(line, true) == Cut::Yes)
+        const qsizetype length = lineStart - _runStart;
+        if (_runHasContent && (length > longestRun || (length > longRun && _previousBlank)))
+            startRun(lineStart, runStarts);
+        else if (_decidedLine != lineStart && mayCutHere() && cutBefore(line, true) == Cut::Yes)
             startRun(lineStart, runStarts);
         _runHasContent = true;
         opensFence(line, _fenceChar, _fenceLength);
@@ -156,16 +179,18 @@ void MarkdownChunker::readLine(QStringView line, qsizetype lineStart, QList<qsiz
 
 QList<qsizetype> markdownRunStarts(QStringView text) {
     // A definition below a cut would serve links above it: look for one first.
+    MarkdownChunker chunker;
     for (qsizetype from = 0; from <= text.size();) {
         qsizetype end = text.indexOf(u'\n', from);
         if (end < 0)
             end = text.size();
-        if (isReferenceDefinition(text.sliced(from, end - from)))
-            return {};
+        if (isReferenceDefinition(text.sliced(from, end - from))) {
+            chunker.cutOnlyLongRuns();
+            break;
+        }
         from = end + 1;
     }
     QList<qsizetype> starts;
-    MarkdownChunker chunker;
     chunker.finish(text, starts);
     return starts;
 }

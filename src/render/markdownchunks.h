@@ -9,11 +9,22 @@
 // list), not inside a fenced block. A reference definition anywhere may serve links in any run,
 // so text that has one is never cut.
 //
+// A run is also kept short, whatever its Markdown, so that no piece of text costs more than a
+// bounded share of a frame to lay out and draw: past `longRun` characters it ends at the next
+// line after a blank one; past `longestRun` at the next line, and a line that alone goes on past
+// it is cut after a space. Such cuts may part a paragraph, a list or a table, and a link from
+// its definition, which only very long text ever meets.
+//
 // Fed a growing text, it reads each complete line once.
 class MarkdownChunker {
 public:
+    static constexpr qsizetype longRun = 16 * 1024;
+    static constexpr qsizetype longestRun = 2 * longRun;
+
     // Starts reading at `from` of the texts given to advance().
     explicit MarkdownChunker(qsizetype from = 0);
+    // Only the cuts that keep runs short: for text with a reference definition.
+    void cutOnlyLongRuns() { _neverCut = true; }
 
     // Reads the lines of `text` completed since the last call and appends the positions at which
     // a new run begins.
@@ -26,6 +37,7 @@ public:
 
 private:
     void readLine(QStringView line, qsizetype lineStart, QList<qsizetype> &runStarts);
+    void cutLongLine(QStringView text, QList<qsizetype> &runStarts);
     bool mayCutHere() const;
     void startRun(qsizetype at, QList<qsizetype> &runStarts);
 

@@ -72,6 +72,14 @@ private Q_SLOTS:
         QTest::newRow("lone CR") << QList<ChatMessage>{msg(u"one\rtwo"_s)} << u"one"_s;
         QTest::newRow("starts with a break") << QList<ChatMessage>{msg(u"\nlater"_s)} << u""_s;
         QTest::newRow("empty reply") << QList<ChatMessage>{msg(u"Q"_s), msg(u""_s, false)} << u""_s;
+        // A reply of megabytes without a line break: only as much as a row could show.
+        const qsizetype room = SessionListModel::previewLength;
+        QTest::newRow("a line longer than a row")
+            << QList<ChatMessage>{msg(u"tok "_s.repeated(100'000), false)}
+            << u"tok "_s.repeated(100'000).left(room);
+        QTest::newRow("a character of two units at the end stays whole")
+            << QList<ChatMessage>{msg(u"x"_s.repeated(room - 1) + u"😀 more"_s, false)}
+            << u"x"_s.repeated(room - 1);
     }
     void previewIsTheFirstLineOfTheLastMessage() {
         QFETCH(QList<ChatMessage>, messages);

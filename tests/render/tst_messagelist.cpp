@@ -1,10 +1,13 @@
 #include "chatscreenstate.h"
+#include "markdownchunks.h"
 #include "messagelistmodel.h"
 #include "qmlharness.h"
 #include "stateaccess.h"
 
 #include <QAbstractItemModelTester>
+#include <QQuickTextDocument>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,6 +47,13 @@ QQuickItem *itemAt(QQuickItem *list, int index) {
 
 QRectF placement(QQuickItem *list, QQuickItem *bubble) {
     return bubble->mapRectToItem(list, QRectF(0, 0, bubble->width(), bubble->height()));
+}
+
+void collectTextItems(QQuickItem *in, QList<QQuickItem *> &found) {
+    if (in->inherits("QQuickTextEdit"))
+        found.append(in);
+    for (QQuickItem *child : in->childItems())
+        collectTextItems(child, found);
 }
 
 qreal startOf(QQuickItem *list) {
@@ -162,6 +172,74 @@ private Q_SLOTS:
         const QRectF welcome = placement(list, itemAt(list, 0));
         QCOMPARE(welcome.left(), 20.0);
         QCOMPARE(welcome.width(), 1150 - 40.0);
+    }
+
+    // A model repeating itself for a few seconds writes megabytes without a line feed. Held in
+    // one text item, such a reply took gigabytes to lay out and draw, held the window for
+    // tens of seconds and could bring the drawing down; it must come in short pieces, of which
+    // only those near the window are drawn, from the top of the reply to its end.
+    void aHugeFinishedReplyIsShownAndScrolledInShortPieces() {
+        const QString reply = u"tok "_s.repeated(125'000).trimmed();
+        ChatScreenState state;
+        state.setMessages({{u"1"_s, u"Say tok forever."_s, true}, {u"2"_s, reply, false}});
+        QmlHarness harness;
+        QQuickItem *list = harness.load("import Lumora\nChatArea { width: 1000; height: 800 }",
+                                        {{u"chatState"_s, QVariant::fromValue(&state)}});
+        QVERIFY(list);
+        QVERIFY(harness.frame());
+        QQuickItem *bubble = itemAt(list, 1);
+        QVERIFY(bubble);
+        QList<QQuickItem *> pieces;
+        collectTextItems(bubble, pieces);
+        qsizetype shownLength = 0;
+        for (QQuickItem *piece : std::as_const(pieces)) {
+            const qsizetype length = piece->property("textDocument")
+                                         .value<QQuickTextDocument *>()
+                                         ->textDocument()
+                                         ->characterCount() -
+                                     1;
+            QVERIFY2(length <= MarkdownChunker::longestRun, qPrintable(QString::number(length)));
+            shownLength += length;
+        }
+        QVERIFY(shownLength >= reply.size() - pieces.size()); // every character, in some piece
+
+        // Down the whole reply a window at a time, then back to its top. The list may make the
+        // bubble anew on the way: its pieces are looked up each time.
+        const auto shownPieces = [&] {
+            QList<QQuickItem *> found;
+            if (QQuickItem *shown = itemAt(list, 1))
+                collectTextItems(shown, found);
+            found.removeIf([](QQuickItem *p) { return !p->isVisible(); });
+            return found;
+        };
+        const qreal step = list->height();
+        QVERIFY(endOf(list) - startOf(list) > 100 * step);
+        for (qreal y = startOf(list); y < endOf(list) + step; y += step) {
+            list->setProperty("contentY", std::min(y, endOf(list)));
+            QVERIFY(harness.frame());
+            const qsizetype drawn = shownPieces().size();
+            QVERIFY2(drawn >= 1 && drawn <= 4, qPrintable(QString::number(drawn)));
+        }
+        QCOMPARE(offsetOf(list), endOf(list) - startOf(list));
+        QVERIFY(reply.endsWith(shownPieces()
+                                   .constLast()
+                                   ->property("textDocument")
+                                   .value<QQuickTextDocument *>()
+                                   ->textDocument()
+                                   ->toPlainText()
+                                   .right(100)));
+        // A jump as far as the list goes: the list makes the items there over a frame or two.
+        list->setProperty("contentY", startOf(list));
+        for (int frame = 0; frame < 5 && shownPieces().isEmpty(); ++frame)
+            QVERIFY(harness.frame());
+        QVERIFY(!shownPieces().isEmpty());
+        QVERIFY(shownPieces()
+                    .constFirst()
+                    ->property("textDocument")
+                    .value<QQuickTextDocument *>()
+                    ->textDocument()
+                    ->toPlainText()
+                    .startsWith(u"tok tok"_s));
     }
 
     void scrollToBottomAnimatesToTheEndAfterTheNextFrame() {

@@ -204,6 +204,41 @@ private Q_SLOTS:
         QFETCH(QList<qsizetype>, cuts);
         QCOMPARE(markdownRunStarts(markdown), cuts);
     }
+
+    // However its Markdown runs on, no run of text grows past a bounded length, and text that
+    // arrives piece by piece is cut where the whole text is.
+    void longTextIsCutIntoShortRuns_data() {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QList<qsizetype>>("cuts");
+        const qsizetype longest = MarkdownChunker::longestRun;
+        QTest::newRow("one line of words, after a space")
+            << u"tok "_s.repeated(20000) << QList<qsizetype>{longest, 2 * longest};
+        QTest::newRow("a word longer than a run") << u"x"_s.repeated(40000) << QList{longest};
+        QTest::newRow("a character of two units stays whole")
+            << u"x"_s.repeated(longest - 1) + u"😀"_s.repeated(10) << QList{longest - 1};
+        QTest::newRow("lines without a blank one, at a line")
+            << u"abcdefghi\n"_s.repeated(5000) << QList<qsizetype>{longest + 2};
+        // A list's items never end a run; past the shorter length one does after a blank line.
+        QTest::newRow("list items, after a blank line")
+            << u"- item\n\n"_s.repeated(5000)
+            << QList<qsizetype>{MarkdownChunker::longRun + 8, 2 * (MarkdownChunker::longRun + 8)};
+        QTest::newRow("a reference definition, only for length")
+            << u"[a]: http://x\n\n"_s + u"tok "_s.repeated(10000) << QList{longest - 1};
+        QTest::newRow("an open fence is left whole")
+            << u"```\n"_s + u"a\n"_s.repeated(20000) << QList<qsizetype>{};
+    }
+
+    void longTextIsCutIntoShortRuns() {
+        QFETCH(QString, markdown);
+        QFETCH(QList<qsizetype>, cuts);
+        QCOMPARE(markdownRunStarts(markdown), cuts);
+        MarkdownChunker chunker;
+        QList<qsizetype> followed;
+        for (qsizetype shown = 0; shown < markdown.size(); shown += 999)
+            chunker.advance(QStringView(markdown).first(shown), followed);
+        chunker.finish(markdown, followed);
+        QCOMPARE(followed, cuts);
+    }
 };
 
 QTEST_GUILESS_MAIN(SegmentsTest)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "chatscreenstate.h"
+#include "generationrequests.h"
+
+#include <QCoroTask>
 
 #include <optional>
 
@@ -25,5 +28,20 @@ public:
     static void setLastError(ChatScreenState &state, std::optional<QString> error) {
         state._lastError = std::move(error);
         state.rebuild(ChatScreenState::RequestChange);
+    }
+    // A generation for the conversation on screen, as sending starts one; its pieces come
+    // through receive() and it ends with finish(), as the stream reader drives them.
+    static std::shared_ptr<GenerationRequest> startRequest(ChatScreenState &state) {
+        state._isGenerating = true;
+        state._streamingText.clear();
+        state.rebuild(ChatScreenState::RequestChange | ChatScreenState::StreamingChange);
+        return state.generations()->start(state.activeSessionId());
+    }
+    static void receive(ChatScreenState &state, GenerationRequest &request, const QString &piece) {
+        state.appendRequestText(request, piece);
+    }
+    static QCoro::Task<> finish(ChatScreenState &state,
+                                std::shared_ptr<GenerationRequest> request) {
+        return state.finishRequest(std::move(request));
     }
 };
