@@ -10,10 +10,9 @@ TextField {
     required property ChatScreenState chatState
 
     // Esc on the empty field: the user is done searching.
-    signal left()
+    signal searchLeft()
 
     objectName: "searchField"
-    focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     leftPadding: 34
     rightPadding: clearButton.visible ? 34 : 10
@@ -37,7 +36,7 @@ TextField {
         if (root.text.length > 0)
             root.clear();
         else
-            root.left();
+            root.searchLeft();
         event.accepted = true;
     }
 

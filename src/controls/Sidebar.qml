@@ -112,6 +112,7 @@ Rectangle {
                 iconName: "more_vert"
                 iconSize: 20
                 boxSize: 32
+                focusPolicy: Qt.TabFocus
                 accessibleName: "More actions"
                 tip: "Import and export"
                 onClicked: transfer.openMenu(this)
@@ -182,7 +183,7 @@ Rectangle {
 
             Layout.fillWidth: true
             chatState: root.chatState
-            onLeft: root.promptFocusWanted()
+            onSearchLeft: root.promptFocusWanted()
         }
 
         Item {

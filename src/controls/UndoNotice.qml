@@ -87,7 +87,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 28
         height: 28
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         Accessible.name: "Dismiss"
         background: Item {}
         contentItem: Icon {

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -69,6 +71,8 @@ private Q_SLOTS:
         QTest::newRow("with chips and a conversation") << u"chips"_s;
         QTest::newRow("sidebar collapsed") << u"collapsed"_s;
         QTest::newRow("settings sheet open") << u"sheet"_s;
+        QTest::newRow("a delete's notice with Undo") << u"undo"_s;
+        QTest::newRow("a search typed") << u"search"_s;
     }
     void everyControlIsNamedAndReachedByTab() {
         QFETCH(QString, setting);
@@ -98,6 +102,15 @@ private Q_SLOTS:
             state->setSidebarCollapsed(true);
         } else if (setting == u"sheet"_s) {
             clickItem(findButton(window->contentItem(), u"Settings"_s));
+        } else if (setting == u"undo"_s) {
+            QTest::qWait(2);
+            state->_createNewChat();
+            state->_deleteChat(state->activeSessionId());
+        } else if (setting == u"search"_s) {
+            QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+            QVERIFY(window->activeFocusItem()->objectName() == u"searchField"_s);
+            typeKeys(window, u"chat"_s);
+            QTRY_COMPARE(state->searchQuery(), u"chat"_s);
         }
         QTest::qWait(400);
 
@@ -119,6 +132,11 @@ private Q_SLOTS:
         }
         for (QQuickItem *control : controls)
             QVERIFY2(reached.contains(control), qPrintable(describe(control)));
+        if (setting == u"undo"_s) {
+            QVERIFY(std::any_of(controls.cbegin(), controls.cend(), [](QQuickItem *control) {
+                return control->objectName() == u"undoDelete"_s;
+            }));
+        }
         setSettingsFolder({});
     }
 };
