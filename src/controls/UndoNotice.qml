@@ -30,7 +30,8 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         text: root.chatState.noticeText
         textFormat: Text.PlainText
-        elide: Text.ElideMiddle
+        // The state keeps the title short; a narrow sidebar wraps it.
+        elide: Text.ElideRight
         maximumLineCount: 2
         wrapMode: Text.Wrap
         color: PremiumTheme.cardGlass

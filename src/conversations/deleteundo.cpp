@@ -5,6 +5,22 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// The title as the notice's one line has room for it, on one line.
+QString noticeTitle(const QString &title) {
+    constexpr qsizetype kRoom = 24;
+    QString shown = title.simplified();
+    if (shown.size() <= kRoom)
+        return shown;
+    qsizetype cut = kRoom;
+    if (shown.at(cut - 1).isHighSurrogate())
+        --cut;
+    return shown.left(cut).trimmed() + u'…';
+}
+
+} // namespace
+
 void ChatScreenState::showNotice(const QString &text, bool keepDeleted) {
     if (!keepDeleted)
         _deleted.reset();
@@ -34,7 +50,7 @@ void ChatScreenState::rememberDeleted(const QString &id) {
     _deleted = DeletedSession{*it, it - _sessions.cbegin(), _activeSessionId == id};
     // The last conversation is emptied rather than removed.
     const QString text = _sessions.size() > 1 ? u"Deleted “%1”"_s : u"Emptied “%1”"_s;
-    showNotice(text.arg(it->title), true);
+    showNotice(text.arg(noticeTitle(it->title)), true);
 }
 
 void ChatScreenState::undoDelete() {

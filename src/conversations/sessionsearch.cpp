@@ -180,7 +180,8 @@ std::optional<QString> matchPreview(const ChatSession &session, const SearchHit 
         at = foldOne(folded, text, at, table);
 
     // A little of what comes before, from a word's start, then the rest of the line's room.
-    constexpr qsizetype kBefore = 24;
+    // The row has room for about thirty characters: the match must be among them.
+    constexpr qsizetype kBefore = 12;
     constexpr qsizetype kLength = 160;
     qsizetype begin = std::max<qsizetype>(0, at - kBefore);
     if (begin > 0) {

@@ -41,20 +41,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("previews"); // null: the usual preview
 
         QTest::newRow("case ignored")
-            << u"roma"_s << QStringList{u"rome"_s} << QStringList{u"What should I see in ROMA?"_s};
+            << u"roma"_s << QStringList{u"rome"_s} << QStringList{u"…I see in ROMA?"_s};
         QTest::newRow("accents ignored in the text")
             << u"creme FRAICHE"_s << QStringList{u"soup"_s}
             << QStringList{u"…blend the Crème fraîche in."_s};
         QTest::newRow("accents ignored in the query")
             << u"müll"_s << QStringList{u"cafe"_s} << QStringList{QString()};
         QTest::newRow("accented query, plain text")
-            << u"tomatoés"_s << QStringList{u"soup"_s}
-            << QStringList{u"How long do I boil tomatoes?"_s};
+            << u"tomatoés"_s << QStringList{u"soup"_s} << QStringList{u"…do I boil tomatoes?"_s};
         QTest::newRow("title only: the usual preview")
             << u"trip"_s << QStringList{u"rome"_s} << QStringList{QString()};
         QTest::newRow("words anywhere in the conversation")
             << u"  boil   blend "_s << QStringList{u"soup"_s}
-            << QStringList{u"How long do I boil tomatoes?"_s};
+            << QStringList{u"…long do I boil tomatoes?"_s};
         QTest::newRow("several conversations")
             << u"o"_s << QStringList{u"soup"_s, u"rome"_s, u"cafe"_s}
             << QStringList{QString(), QString(), QString()};
