@@ -128,12 +128,11 @@ QList<SearchHit> SessionSearchIndex::find(const QList<ChatSession> &sessions,
     for (const ChatSession &s : sessions) {
         auto it = _entries.find(s.id);
         Entry entry;
-        if (it != _entries.end() && it->messages == s.messages.constData() &&
-            it->messageCount == s.messages.size() && it->title == s.title) {
+        if (it != _entries.end() && it->messages.constData() == s.messages.constData() &&
+            it->messages.size() == s.messages.size() && it->title == s.title) {
             entry = std::move(*it);
         } else {
-            entry.messages = s.messages.constData();
-            entry.messageCount = s.messages.size();
+            entry.messages = s.messages;
             entry.title = s.title;
             qsizetype size = s.title.size() + 1;
             for (const ChatMessage &m : s.messages)

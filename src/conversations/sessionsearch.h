@@ -31,8 +31,8 @@ public:
 private:
     struct Entry {
         // What the text was made from: a changed conversation has a new message list or title.
-        const ChatMessage *messages = nullptr;
-        qsizetype messageCount = 0;
+        // The list is held, so that its storage cannot be reused by a later list.
+        QList<ChatMessage> messages;
         QString title;
         QByteArray folded; // the parts one after another, each ended by a zero byte
         QList<qsizetype> starts;
