@@ -25,7 +25,7 @@ TextField {
     placeholderTextColor: PremiumTheme.textSecondary
     font.family: "Inter Tight"
     font.pixelSize: 13
-    Accessible.name: "Search conversations"
+    Accessible.name: "Search chats"
     Accessible.description: "Ctrl+K"
     ToolTip.visible: root.hovered && !root.activeFocus
     ToolTip.text: "Search (Ctrl+K)"

@@ -31,7 +31,7 @@ Menu {
     }
 
     MenuItem {
-        text: "Rename\tF2"
+        text: "Rename (F2)"
         Accessible.name: "Rename"
         onTriggered: root.pending = "rename"
     }

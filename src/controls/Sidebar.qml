@@ -17,9 +17,14 @@ Rectangle {
     // Ctrl+K: the search field, the sidebar opened out if it was folded.
     function focusSearch() {
         root.chatState._sidebarCollapsed = false;
-        search.forceActiveFocus();
-        search.selectAll();
+        // A folded sidebar shows the field once it has grown wide enough.
+        root.searchWanted = !full.visible;
+        if (full.visible) {
+            search.forceActiveFocus();
+            search.selectAll();
+        }
     }
+    property bool searchWanted: false
 
     // Decided from the width of the moment, so also while the width animates.
     readonly property bool compact: root.chatState._sidebarCollapsed || root.width < 180
@@ -81,6 +86,12 @@ Rectangle {
         anchors.rightMargin: 15
         spacing: 14
         visible: !root.compact
+        onVisibleChanged: {
+            if (visible && root.searchWanted) {
+                root.searchWanted = false;
+                search.forceActiveFocus();
+            }
+        }
 
         RowLayout {
             Layout.fillWidth: true

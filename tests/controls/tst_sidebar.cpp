@@ -239,8 +239,12 @@ private Q_SLOTS:
         QQuickItem *sidebar = h.mount(u"Sidebar.qml"_s, &state, {{u"height"_s, 600}});
         QTRY_COMPARE(rowsTopDown(sidebar).size(), 3);
 
+        // From the folded rail too: the sidebar opens and the field takes the keys.
+        state.setSidebarCollapsed(true);
+        QTRY_COMPARE(sidebar->width(), 64.0);
         QTest::keyClick(h.window(), Qt::Key_K, Qt::ControlModifier);
-        QCOMPARE(h.window()->activeFocusItem()->objectName(), u"searchField"_s);
+        QVERIFY(!state.sidebarCollapsed());
+        QTRY_COMPARE(h.window()->activeFocusItem()->objectName(), u"searchField"_s);
         typeKeys(h.window(), u"TOMATO"_s);
         QTRY_COMPARE(rowsTopDown(sidebar).size(), 1);
         QCOMPARE(rowsTopDown(sidebar)[0]->property("title").toString(), u"Soup"_s);
@@ -286,7 +290,7 @@ private Q_SLOTS:
         clickAt(rome, {40, 20});
         QTest::mouseClick(h.window(), Qt::RightButton, {}, rome->mapToScene({60, 20}).toPoint());
         QQuickItem *renameItem = nullptr;
-        QTRY_VERIFY((renameItem = findButton(h.window()->contentItem(), u"Rename\tF2"_s)));
+        QTRY_VERIFY((renameItem = findButton(h.window()->contentItem(), u"Rename (F2)"_s)));
         clickItem(renameItem);
         QTRY_VERIFY(field->hasActiveFocus());
         QTest::keyClick(h.window(), Qt::Key_Backspace);
