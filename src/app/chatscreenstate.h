@@ -193,7 +193,6 @@ public:
     Q_INVOKABLE void exportMarkdown(QString id, const QUrl &file);
     Q_INVOKABLE void exportAll(const QUrl &file);
     Q_INVOKABLE void importSessions(const QUrl &file);
-    Q_INVOKABLE QString titleOf(const QString &id) const;
 
     // Replaces the working list; the message list is laid out anew. No rebuild.
     void setMessages(QList<ChatMessage> messages);

@@ -50,12 +50,6 @@ QString fileName(const QString &path) {
 
 } // namespace
 
-QString ChatScreenState::titleOf(const QString &id) const {
-    const auto it = std::find_if(_sessions.cbegin(), _sessions.cend(),
-                                 [&](const ChatSession &s) { return s.id == id; });
-    return it == _sessions.cend() ? QString() : it->title;
-}
-
 QCoro::Task<bool> ChatScreenState::_exportMarkdown(QString id, QString path) {
     QPointer<ChatScreenState> self(this);
     const auto it = std::find_if(_sessions.cbegin(), _sessions.cend(),
