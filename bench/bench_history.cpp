@@ -7,6 +7,7 @@
 #include "chatjson.h"
 #include "chatscreenstate.h"
 #include "launchtocontent.h"
+#include "historysearch.h"
 #include "preferencestore.h"
 
 #include <QDir>
@@ -345,6 +346,13 @@ int main(int argc, char **argv) {
     }
     std::printf("first save after the restore (every conversation's text made): %.1f ms\n",
                 firstSave);
+
+    const SearchFigures search = measureSearch(history);
+    std::printf("search: first keystroke (folds the history once, on a worker) %.1f ms; slowest "
+                "keystroke %.1f ms; the list's rows follow in %.1f ms (median)\n",
+                search.firstKeystrokeMs, search.slowestKeystrokeMs, search.listRefreshMs);
+    figures.append(
+        {u"search: one keystroke over the history, median"_s, search.keystrokeMs, u"ms"_s, 30});
 
     // Start to first frame and resident memory, in a fresh process as a launch would be.
     QList<double> frames, ages, resident;

@@ -9,6 +9,7 @@
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "settingsfolder.h"
+#include "sidebarscenes.h"
 #include "stateaccess.h"
 
 #include <QDir>
@@ -244,6 +245,12 @@ QList<Scene> scenes() {
         {u"list-focus-dark"_s, true, withConversations, {1200, 800}, listFocus},
         {u"edit-light"_s, false, withConversations, {1200, 800}, edit},
         {u"edit-dark"_s, true, withConversations, {1200, 800}, edit},
+        {u"search-light"_s, false, withConversations, {1200, 800}, sidebarscenes::search},
+        {u"search-dark"_s, true, withConversations, {1200, 800}, sidebarscenes::search},
+        {u"rename-light"_s, false, withConversations, {1200, 800}, sidebarscenes::rename},
+        {u"rename-dark"_s, true, withConversations, {1200, 800}, sidebarscenes::rename},
+        {u"undo-light"_s, false, withConversations, {1200, 800}, sidebarscenes::undoNotice},
+        {u"undo-dark"_s, true, withConversations, {1200, 800}, sidebarscenes::undoNotice},
     };
 }
 

@@ -46,6 +46,7 @@ Rectangle {
             Sidebar {
                 Layout.fillHeight: true
                 chatState: state
+                onPromptFocusWanted: inputBar.focusKeyListener()
             }
 
             ColumnLayout {

@@ -15,12 +15,15 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class PreferenceStore;
 class SessionFragments;
+class SessionSearchIndex;
+class QTimer;
 struct StoreWrite;
 class GenerationRequests;
 struct GenerationRequest;
@@ -59,6 +62,9 @@ class ChatScreenState : public QObject {
     Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY storeNoticeChanged)
     Q_PROPERTY(int editingIndex READ editingIndex NOTIFY editChanged)
     Q_PROPERTY(int regenerateIndex READ regenerateIndex NOTIFY messagesChanged)
+    Q_PROPERTY(QString noticeText READ noticeText NOTIFY noticeChanged)
+    Q_PROPERTY(bool noticeCanUndo READ noticeCanUndo NOTIFY noticeChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchChanged)
 
 public:
     explicit ChatScreenState(QObject *parent = nullptr);
@@ -189,6 +195,29 @@ public:
     int editingIndex() const { return _edit ? _edit->index : -1; }
     // Esc: leaves edit mode, else stops the reply on screen. False when there was neither.
     Q_INVOKABLE bool leaveEditOrStop();
+    // --- rename, undo a delete, search, export and import ---------------------------------------
+    // Names a conversation as the user typed it, trimmed; the first question no longer names it.
+    // An empty name is refused: false, nothing changes (conversations/sessionrename.cpp).
+    Q_INVOKABLE bool renameSession(QString id, QString name);
+    // The last delete's notice: Undo puts the conversation back where it was, with its messages
+    // (conversations/deleteundo.cpp). A notice stands for noticeDuration() milliseconds.
+    QString noticeText() const { return _noticeText; }
+    bool noticeCanUndo() const { return _deleted.has_value(); }
+    Q_INVOKABLE void undoDelete();
+    Q_INVOKABLE void dismissNotice();
+    static constexpr int noticeDuration() { return 6000; }
+    // The sidebar lists only the conversations whose title or messages hold every word of the
+    // query, ignoring case and accents; matched off the window's thread (controls/searchops.cpp).
+    QString searchQuery() const { return _searchQuery; }
+    void setSearchQuery(const QString &query);
+    // Files of conversations (conversations/transferops.cpp): one as Markdown, all in the saved
+    // form, and an import of the saved form that adds only conversations not present.
+    QCoro::Task<bool> _exportMarkdown(QString id, QString path);
+    QCoro::Task<bool> _exportAll(QString path);
+    QCoro::Task<bool> _importSessions(QString path);
+    Q_INVOKABLE void exportMarkdown(QString id, const QUrl &file);
+    Q_INVOKABLE void exportAll(const QUrl &file);
+    Q_INVOKABLE void importSessions(const QUrl &file);
 
     // Replaces the working list; the message list is laid out anew. No rebuild.
     void setMessages(QList<ChatMessage> messages);
@@ -218,6 +247,10 @@ Q_SIGNALS:
     // The user's next keys belong in the prompt: a question was sent, another conversation was
     // opened, or a message is being edited.
     void promptFocusWanted();
+    void noticeChanged();
+    void searchChanged();
+    // The sidebar's list now shows the result of the current query.
+    void searchApplied();
 
 private:
     // Tests and benchmarks drive the request fields without a model server.
@@ -278,6 +311,23 @@ private:
     bool _storeNoticeIsSaveFailure = false;
     void takeSaveOutcome(const StoreWrite &outcome);
     void showStoreNotice(const QString &text, bool saveFailure);
+
+    // --- rename, undo, search, export and import ----------------------------------------------
+    struct DeletedSession {
+        ChatSession record;
+        qsizetype index = 0;
+        bool wasActive = false;
+    };
+    // Kept from a delete until its notice ends; _deleteChat calls this before it removes.
+    void rememberDeleted(const QString &id);
+    void showNotice(const QString &text, bool keepDeleted = false);
+    QCoro::Task<> runSearch();
+    std::optional<DeletedSession> _deleted;
+    QString _noticeText;
+    QTimer *_noticeTimer = nullptr;
+    QString _searchQuery;
+    std::shared_ptr<SessionSearchIndex> _searchIndex;
+    std::shared_ptr<std::atomic<int>> _searchRun;
 
     // --- requests under way (server/generation.cpp) -------------------------------------------
     // A reply belongs to the conversation that asked; the streaming bubble and the send guard

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Lumora
 
-// One conversation in the sidebar: a tap opens it, the cross deletes it at once.
+// One conversation in the sidebar: a tap opens it, the cross deletes it at once; a right click
+// (or the menu key) asks for its menu, F2 renames it in place.
 AbstractButton {
     id: root
 
@@ -12,6 +13,34 @@ AbstractButton {
     required property string title
     required property string preview
     required property bool active
+
+    // The title is being edited in place.
+    property bool renaming: false
+    // The last Enter offered an empty name.
+    property bool nameRefused: false
+
+    signal menuRequested(real x, real y)
+    // The rename ended; keyboard focus may go back where the user types.
+    signal renameFinished()
+
+    function startRename() {
+        root.nameRefused = false;
+        root.renaming = true;
+        nameField.text = root.title;
+        nameField.selectAll();
+        nameField.forceActiveFocus();
+    }
+
+    function endRename(keep) {
+        if (!root.renaming)
+            return;
+        if (keep && !root.chatState.renameSession(root.sessionId, nameField.text)) {
+            root.nameRefused = true;
+            return;
+        }
+        root.renaming = false;
+        root.renameFinished();
+    }
 
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
@@ -26,8 +55,24 @@ AbstractButton {
     Accessible.selected: root.active
     Accessible.selectable: true
 
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_F2) {
+            root.startRename();
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Menu) {
+            root.menuRequested(root.width / 2, root.height / 2);
+            event.accepted = true;
+        }
+    }
+
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (eventPoint, button) => root.menuRequested(eventPoint.position.x,
+                                                             eventPoint.position.y)
     }
 
     contentItem: RowLayout {
@@ -52,6 +97,45 @@ AbstractButton {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 textFormat: Text.PlainText
+                visible: !root.renaming
+            }
+
+            TextField {
+                id: nameField
+
+                objectName: "renameField"
+                Layout.fillWidth: true
+                visible: root.renaming
+                padding: 2
+                leftPadding: 4
+                rightPadding: 4
+                color: PremiumTheme.textPrimary
+                selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
+                selectedTextColor: PremiumTheme.textPrimary
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                placeholderText: "Name"
+                placeholderTextColor: PremiumTheme.textSecondary
+                Accessible.name: "Name of the conversation"
+                Accessible.description: root.nameRefused ? "A name cannot be empty"
+                                                         : "Enter keeps it, Escape cancels"
+                onAccepted: root.endRename(true)
+                onTextEdited: root.nameRefused = false
+                onActiveFocusChanged: {
+                    // Clicking elsewhere keeps a usable name and drops an empty one.
+                    if (!activeFocus && root.renaming) {
+                        root.chatState.renameSession(root.sessionId, nameField.text);
+                        root.renaming = false;
+                    }
+                }
+                Keys.onEscapePressed: root.endRename(false)
+
+                background: Rectangle {
+                    radius: 6
+                    color: PremiumTheme.inputGlass
+                    border.width: root.nameRefused ? 2 : 1
+                    border.color: root.nameRefused ? ErrorTones.text : PremiumTheme.accent
+                }
             }
 
             Text {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumora
 
@@ -9,6 +10,21 @@ Rectangle {
     id: root
 
     required property ChatScreenState chatState
+
+    // Keyboard focus may go back to the prompt: a rename or a search ended.
+    signal promptFocusWanted()
+
+    // Ctrl+K: the search field, the sidebar opened out if it was folded.
+    function focusSearch() {
+        root.chatState._sidebarCollapsed = false;
+        // A folded sidebar shows the field once it has grown wide enough.
+        root.searchWanted = !full.visible;
+        if (full.visible) {
+            search.forceActiveFocus();
+            search.selectAll();
+        }
+    }
+    property bool searchWanted: false
 
     // Decided from the width of the moment, so also while the width animates.
     readonly property bool compact: root.chatState._sidebarCollapsed || root.width < 180
@@ -70,6 +86,12 @@ Rectangle {
         anchors.rightMargin: 15
         spacing: 14
         visible: !root.compact
+        onVisibleChanged: {
+            if (visible && root.searchWanted) {
+                root.searchWanted = false;
+                search.forceActiveFocus();
+            }
+        }
 
         RowLayout {
             Layout.fillWidth: true
@@ -96,16 +118,35 @@ Rectangle {
                 Layout.fillWidth: true
             }
 
+            IconTextButton {
+                objectName: "moreActions"
+                iconName: "more_vert"
+                iconSize: 20
+                boxSize: 32
+                focusPolicy: Qt.TabFocus
+                accessibleName: "More actions"
+                tip: "Import and export"
+                onClicked: transfer.openMenu(this)
+            }
+
             AbstractButton {
                 id: newButton
 
                 text: "New"
                 focusPolicy: Qt.TabFocus
+                hoverEnabled: true
+                ToolTip.visible: newButton.hovered
+                ToolTip.text: "New chat (Ctrl+N)"
+                ToolTip.delay: 500
                 padding: 8
                 leftPadding: 12
                 rightPadding: 14
                 Accessible.name: "New chat"
-                onClicked: root.chatState._createNewChat()
+                Accessible.description: "Ctrl+N"
+                onClicked: {
+                    search.clear();
+                    root.chatState._createNewChat();
+                }
 
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
@@ -148,13 +189,21 @@ Rectangle {
             }
         }
 
+        SearchField {
+            id: search
+
+            Layout.fillWidth: true
+            chatState: root.chatState
+            onSearchLeft: root.promptFocusWanted()
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
             Text {
                 anchors.centerIn: parent
-                text: "No chats yet"
+                text: root.chatState.searchQuery.trim().length > 0 ? "No matches" : "No chats yet"
                 color: PremiumTheme.textSecondary
                 font.pixelSize: 14
                 visible: list.count === 0
@@ -174,9 +223,45 @@ Rectangle {
                 delegate: SessionRow {
                     width: ListView.view.width
                     chatState: root.chatState
+                    onMenuRequested: (x, y) => rowMenu.openFor(this, x, y)
+                    onRenameFinished: root.promptFocusWanted()
                 }
             }
+
+            UndoNotice {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                chatState: root.chatState
+            }
         }
+    }
+
+    SessionMenu {
+        id: rowMenu
+
+        chatState: root.chatState
+        onExportRequested: id => transfer.exportMarkdown(id)
+    }
+
+    TransferDialogs {
+        id: transfer
+
+        chatState: root.chatState
+    }
+
+    Shortcut {
+        sequence: "Ctrl+N"
+        onActivated: {
+            search.clear();
+            root.chatState._createNewChat();
+            root.promptFocusWanted();
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+K"
+        onActivated: root.focusSearch()
     }
 
     Item {
@@ -212,7 +297,7 @@ Rectangle {
             focusPolicy: Qt.TabFocus
             Accessible.name: "New chat"
             ToolTip.visible: miniNew.hovered
-            ToolTip.text: "New chat"
+            ToolTip.text: "New chat (Ctrl+N)"
             ToolTip.delay: 500
             hoverEnabled: true
             onClicked: root.chatState._createNewChat()

@@ -1,7 +1,6 @@
 #include "sessionlistmodel.h"
 
 #include <algorithm>
-#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,9 +51,14 @@ QString SessionListModel::previewOf(const ChatSession &session) {
 }
 
 QList<SessionListModel::Row> SessionListModel::rowsFor(const QList<ChatSession> &sessions,
-                                                       const QString &activeSessionId) {
-    QList<qsizetype> order(sessions.size());
-    std::iota(order.begin(), order.end(), 0);
+                                                       const QString &activeSessionId,
+                                                       const Matches &matches) {
+    QList<qsizetype> order;
+    order.reserve(sessions.size());
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        if (!matches || matches->contains(sessions.at(i).id))
+            order.append(i);
+    }
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         const auto byTime = sessions.at(a).updatedAt <=> sessions.at(b).updatedAt;
         return byTime != 0 ? byTime > 0 : a > b;
@@ -63,14 +67,16 @@ QList<SessionListModel::Row> SessionListModel::rowsFor(const QList<ChatSession> 
     rows.reserve(order.size());
     for (const qsizetype i : order) {
         const ChatSession &s = sessions.at(i);
-        rows.append(Row{s.id, s.title, previewOf(s), s.id == activeSessionId});
+        QString preview = matches ? matches->value(s.id) : QString();
+        rows.append(Row{s.id, s.title, preview.isNull() ? previewOf(s) : std::move(preview),
+                        s.id == activeSessionId});
     }
     return rows;
 }
 
 void SessionListModel::refreshFrom(const QList<ChatSession> &sessions,
                                    const QString &activeSessionId) {
-    const QList<Row> target = rowsFor(sessions, activeSessionId);
+    const QList<Row> target = rowsFor(sessions, activeSessionId, _matches);
     if (_rows.isEmpty() && !target.isEmpty()) {
         // The restore: every row at once.
         beginInsertRows({}, 0, static_cast<int>(target.size() - 1));

@@ -3,7 +3,10 @@
 #include "chatrecords.h"
 
 #include <QAbstractListModel>
+#include <QHash>
+
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 // The sidebar's rows: the conversations newest first, each with its preview and active mark.
 // Refreshing moves, inserts and removes only the rows that changed, so the lazily built list
@@ -39,9 +42,14 @@ public:
 
     // Takes the conversations as the state holds them (creation order) and shows them sorted.
     void refreshFrom(const QList<ChatSession> &sessions, const QString &activeSessionId);
+    // While a search stands: the ids of the conversations listed, each with the text its row
+    // shows under the title (a null text: the usual preview). None: every conversation.
+    using Matches = std::optional<QHash<QString, QString>>;
+    void setMatches(Matches matches) { _matches = std::move(matches); }
 
     // The rows in display order: latest `updatedAt` first; of equal times the later-made first.
-    static QList<Row> rowsFor(const QList<ChatSession> &sessions, const QString &activeSessionId);
+    static QList<Row> rowsFor(const QList<ChatSession> &sessions, const QString &activeSessionId,
+                              const Matches &matches = std::nullopt);
     // What a row shows under the title: the start of the last message's first line, at most
     // previewLength characters (more than a row has room for).
     static constexpr qsizetype previewLength = 200;
@@ -49,4 +57,5 @@ public:
 
 private:
     QList<Row> _rows;
+    Matches _matches;
 };

@@ -1,5 +1,6 @@
 list(APPEND LUMORA_SOURCES
     controls/controlops.cpp
+    controls/searchops.cpp
     controls/attachments.h controls/attachments.cpp
     controls/promptkeylistener.h controls/promptkeylistener.cpp
     controls/sessionlistmodel.h controls/sessionlistmodel.cpp
@@ -21,6 +22,10 @@ list(APPEND LUMORA_QML
     controls/GradientBox.qml
     controls/StoreNotice.qml
     controls/EditNotice.qml
+    controls/SearchField.qml
+    controls/UndoNotice.qml
+    controls/SessionMenu.qml
+    controls/TransferDialogs.qml
 )
 list(APPEND LUMORA_QML_SINGLETONS
     controls/ErrorTones.qml

@@ -43,6 +43,11 @@ void writeSession(Writer &w, const ChatSession &s) {
     w.EndArray();
     w.Key("updatedAt");
     writeString(w, s.updatedAt.toIsoString());
+    // Only a renamed conversation has this member: every other one keeps the bytes it always had.
+    if (s.renamed) {
+        w.Key("renamed");
+        w.Bool(true);
+    }
     w.EndObject();
 }
 
@@ -80,7 +85,12 @@ std::optional<ChatSession> readSession(const rapidjson::Value &v) {
     const auto updatedAt = Timestamp::fromIsoString(*updatedAtText);
     if (!updatedAt)
         return std::nullopt;
-    ChatSession session{std::move(*id), std::move(*title), {}, *updatedAt};
+    const rapidjson::Value *renamed = member(v, "renamed");
+    ChatSession session{std::move(*id),
+                        std::move(*title),
+                        {},
+                        *updatedAt,
+                        renamed && renamed->IsBool() && renamed->GetBool()};
     session.messages.reserve(messages->Size());
     for (const rapidjson::Value &m : messages->GetArray()) {
         auto message = readMessage(m);

@@ -2,5 +2,5 @@
 
 ChatSession ChatSession::copyWith(QList<ChatMessage> newMessages, QString newTitle,
                                   Timestamp newUpdatedAt) const {
-    return ChatSession{id, std::move(newTitle), std::move(newMessages), newUpdatedAt};
+    return ChatSession{id, std::move(newTitle), std::move(newMessages), newUpdatedAt, renamed};
 }

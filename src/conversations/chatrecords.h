@@ -20,6 +20,8 @@ struct ChatSession {
     QString title;
     QList<ChatMessage> messages;
     Timestamp updatedAt;
+    // The user named it: the title is no longer taken from the first question.
+    bool renamed = false;
 
     ChatSession copyWith(QList<ChatMessage> newMessages, QString newTitle,
                          Timestamp newUpdatedAt) const;

@@ -9,7 +9,8 @@ bool sameRecord(const ChatSession &a, const ChatSession &b) {
     // list since made a new list.
     return a.messages.constData() == b.messages.constData() &&
            a.messages.size() == b.messages.size() && a.title == b.title &&
-           a.updatedAt == b.updatedAt && a.updatedAt.utc == b.updatedAt.utc;
+           a.updatedAt == b.updatedAt && a.updatedAt.utc == b.updatedAt.utc &&
+           a.renamed == b.renamed;
 }
 
 class SessionsText : public DeferredText {

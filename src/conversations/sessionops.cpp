@@ -58,7 +58,7 @@ void ChatScreenState::_syncMessagesToSession(bool refreshTitle) {
     if (it == _sessions.end())
         return;
     QString title = it->title;
-    if (refreshTitle && !_messages.isEmpty()) {
+    if (refreshTitle && !it->renamed && !_messages.isEmpty()) {
         const auto firstUser = std::find_if(_messages.cbegin(), _messages.cend(),
                                             [](const ChatMessage &m) { return m.isUser; });
         if (firstUser != _messages.cend() && (title.isEmpty() || title.startsWith(u"Chat"_s)))
@@ -100,6 +100,7 @@ void ChatScreenState::_createNewChat() {
 
 void ChatScreenState::_deleteChat(QString id) {
     // `id` is a copy: callers may pass the id of a record this removes.
+    rememberDeleted(id);
     if (_sessions.size() <= 1) {
         _clearHistory();
         return;

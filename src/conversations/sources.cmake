@@ -10,4 +10,9 @@ list(APPEND LUMORA_SOURCES
     conversations/sessionfragments.h conversations/sessionfragments.cpp
     conversations/persistence.cpp
     conversations/sessionops.cpp
+    conversations/sessionrename.cpp
+    conversations/deleteundo.cpp
+    conversations/sessionsearch.h conversations/sessionsearch.cpp
+    conversations/sessiontransfer.h conversations/sessiontransfer.cpp
+    conversations/transferops.cpp
 )

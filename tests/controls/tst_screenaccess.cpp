@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -129,6 +131,8 @@ private Q_SLOTS:
         QTest::newRow("settings sheet open") << u"sheet"_s;
         QTest::newRow("a reply under way (Stop)") << u"stop"_s;
         QTest::newRow("edit mode") << u"edit"_s;
+        QTest::newRow("a delete's notice with Undo") << u"undo"_s;
+        QTest::newRow("a search typed") << u"search"_s;
     }
     void everyControlIsNamedAndReachedByTab() {
         QFETCH(QString, setting);
@@ -163,6 +167,15 @@ private Q_SLOTS:
         } else if (setting == u"edit"_s) {
             state->setMessages({{u"1"_s, u"question"_s, true}, {u"2"_s, u"reply"_s, false}});
             state->beginEdit(0);
+        } else if (setting == u"undo"_s) {
+            QTest::qWait(2);
+            state->_createNewChat();
+            state->_deleteChat(state->activeSessionId());
+        } else if (setting == u"search"_s) {
+            QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+            QVERIFY(window->activeFocusItem()->objectName() == u"searchField"_s);
+            typeKeys(window, u"chat"_s);
+            QTRY_COMPARE(state->searchQuery(), u"chat"_s);
         }
         QTest::qWait(400);
 
@@ -190,6 +203,11 @@ private Q_SLOTS:
         }
         for (QQuickItem *control : controls)
             QVERIFY2(reached.contains(control), qPrintable(describe(control)));
+        if (setting == u"undo"_s) {
+            QVERIFY(std::any_of(controls.cbegin(), controls.cend(), [](QQuickItem *control) {
+                return control->objectName() == u"undoDelete"_s;
+            }));
+        }
         setSettingsFolder({});
     }
 

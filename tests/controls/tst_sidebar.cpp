@@ -229,6 +229,105 @@ private Q_SLOTS:
         QCOMPARE(state.sessions().size(), 3);
         QCOMPARE(state.activeSessionId(), state.sessions().constLast().id);
     }
+
+    void searchNarrowsTheListAndEscClearsIt() {
+        StateFixture f;
+        writeThreeConversations(f);
+        QVERIFY(f.startAndWait());
+        ChatScreenState &state = *f.state;
+        ControlHarness h;
+        QQuickItem *sidebar = h.mount(u"Sidebar.qml"_s, &state, {{u"height"_s, 600}});
+        QTRY_COMPARE(rowsTopDown(sidebar).size(), 3);
+
+        // From the folded rail too: the sidebar opens and the field takes the keys.
+        state.setSidebarCollapsed(true);
+        QTRY_COMPARE(sidebar->width(), 64.0);
+        QTest::keyClick(h.window(), Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(!state.sidebarCollapsed());
+        QTRY_COMPARE(h.window()->activeFocusItem()->objectName(), u"searchField"_s);
+        typeKeys(h.window(), u"TOMATO"_s);
+        QTRY_COMPARE(rowsTopDown(sidebar).size(), 1);
+        QCOMPARE(rowsTopDown(sidebar)[0]->property("title").toString(), u"Soup"_s);
+        // The line under the title is where the words were found.
+        QCOMPARE(rowsTopDown(sidebar)[0]->property("preview").toString(),
+                 u"Tomato soup: boil tomatoes"_s);
+
+        typeKeys(h.window(), u"zzz"_s);
+        QTRY_COMPARE(rowsTopDown(sidebar).size(), 0);
+        QVERIFY(isShown(findItem(sidebar, [](QQuickItem *item) {
+            return item->property("text").toString() == u"No matches"_s;
+        })));
+
+        QTest::keyClick(h.window(), Qt::Key_Escape);
+        QCOMPARE(state.searchQuery(), QString());
+        QTRY_COMPARE(rowsTopDown(sidebar).size(), 3);
+        QCOMPARE(rowsTopDown(sidebar)[2]->property("preview").toString(), u"Tomato soup:"_s);
+    }
+
+    void renamingInPlace() {
+        StateFixture f;
+        writeThreeConversations(f);
+        QVERIFY(f.startAndWait());
+        ChatScreenState &state = *f.state;
+        ControlHarness h;
+        QQuickItem *sidebar = h.mount(u"Sidebar.qml"_s, &state, {{u"height"_s, 600}});
+        QTRY_COMPARE(rowsTopDown(sidebar).size(), 3);
+        QQuickItem *rome = rowsTopDown(sidebar)[0];
+        QQuickItem *field = findByObjectName(rome, u"renameField"_s);
+
+        // F2 on the focused row; Esc leaves the title as it was.
+        rome->forceActiveFocus();
+        QTest::keyClick(h.window(), Qt::Key_F2);
+        QVERIFY(isShown(field));
+        QVERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("selectedText").toString(), u"Rome"_s);
+        typeKeys(h.window(), u"Paris"_s);
+        QTest::keyClick(h.window(), Qt::Key_Escape);
+        QVERIFY(!isShown(field));
+        QCOMPARE(state.sessions().at(1).title, u"Rome"_s);
+
+        // From the row's menu; an empty name is refused and the field stays open.
+        clickAt(rome, {40, 20});
+        QTest::mouseClick(h.window(), Qt::RightButton, {}, rome->mapToScene({60, 20}).toPoint());
+        QQuickItem *renameItem = nullptr;
+        QTRY_VERIFY((renameItem = findButton(h.window()->contentItem(), u"Rename (F2)"_s)));
+        clickItem(renameItem);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(h.window(), Qt::Key_Backspace);
+        QTest::keyClick(h.window(), Qt::Key_Enter);
+        QVERIFY(isShown(field));
+        QCOMPARE(state.sessions().at(1).title, u"Rome"_s);
+        typeKeys(h.window(), u"Roman holiday\n"_s);
+        QVERIFY(!isShown(field));
+        QCOMPARE(state.sessions().at(1).title, u"Roman holiday"_s);
+        QVERIFY(state.sessions().at(1).renamed);
+        QCOMPARE(rowsTopDown(sidebar)[0]->property("title").toString(), u"Roman holiday"_s);
+        QTRY_VERIFY(f.savedStore()
+                        .value(u"chat_sessions"_s)
+                        .toString()
+                        .contains(u"\"title\":\"Roman holiday\""_s));
+    }
+
+    void undoBringsADeletedRowBack() {
+        StateFixture f;
+        writeThreeConversations(f);
+        QVERIFY(f.startAndWait());
+        ChatScreenState &state = *f.state;
+        ControlHarness h;
+        QQuickItem *sidebar = h.mount(u"Sidebar.qml"_s, &state, {{u"height"_s, 600}});
+        QTRY_COMPARE(rowsTopDown(sidebar).size(), 3);
+
+        clickItem(findByObjectName(rowsTopDown(sidebar)[2], u"deleteChat"_s));
+        QTRY_COMPARE(rowsTopDown(sidebar).size(), 2);
+        QQuickItem *notice = findByObjectName(sidebar, u"undoNotice"_s);
+        QVERIFY(isShown(notice));
+        QCOMPARE(notice->property("text").toString(), u"Deleted “Soup”"_s);
+        clickItem(findByObjectName(notice, u"undoDelete"_s));
+        QTRY_COMPARE(rowsTopDown(sidebar).size(), 3);
+        QCOMPARE(rowsTopDown(sidebar)[2]->property("title").toString(), u"Soup"_s);
+        QVERIFY(rowsTopDown(sidebar)[2]->property("active").toBool());
+        QVERIFY(!isShown(notice));
+    }
 };
 
 int main(int argc, char *argv[]) {

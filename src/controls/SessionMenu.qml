@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Lumora
+
+// The menu of one sidebar row: rename in place, export as Markdown, delete.
+Menu {
+    id: root
+
+    required property ChatScreenState chatState
+    property string sessionId
+    property Item row
+    // What was chosen, done once the menu has closed and focus has come back.
+    property string pending
+
+    signal exportRequested(string sessionId)
+
+    function openFor(row, x, y) {
+        root.row = row;
+        root.sessionId = row.sessionId;
+        root.pending = "";
+        root.popup(row, x, y);
+    }
+
+    onClosed: {
+        const chosen = root.pending;
+        root.pending = "";
+        if (chosen === "rename" && root.row)
+            root.row.startRename();
+        else if (chosen === "export")
+            root.exportRequested(root.sessionId);
+    }
+
+    MenuItem {
+        text: "Rename (F2)"
+        Accessible.name: "Rename"
+        onTriggered: root.pending = "rename"
+    }
+
+    MenuItem {
+        text: "Export as Markdown…"
+        onTriggered: root.pending = "export"
+    }
+
+    MenuSeparator {}
+
+    MenuItem {
+        text: "Delete"
+        onTriggered: root.chatState._deleteChat(root.sessionId)
+    }
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Lumora
+
+// Conversations to and from files, through the platform's file dialogs: one conversation as
+// Markdown, every conversation in the saved form, and an import of such a file.
+Item {
+    id: root
+
+    required property ChatScreenState chatState
+
+    function openMenu(button) {
+        menu.popup(button, 0, button.height);
+    }
+
+    function exportMarkdown(sessionId) {
+        markdownDialog.sessionId = sessionId;
+        markdownDialog.open();
+    }
+
+    Menu {
+        id: menu
+
+        property string pending
+
+        onClosed: {
+            const chosen = menu.pending;
+            menu.pending = "";
+            if (chosen === "import")
+                importDialog.open();
+            else if (chosen === "export")
+                exportDialog.open();
+        }
+
+        MenuItem {
+            text: "Import…"
+            onTriggered: menu.pending = "import"
+        }
+
+        MenuItem {
+            text: "Export all…"
+            onTriggered: menu.pending = "export"
+        }
+    }
+
+    FileDialog {
+        id: markdownDialog
+
+        property string sessionId
+
+        title: "Export as Markdown"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "md"
+        nameFilters: ["Markdown (*.md)", "All files (*)"]
+        onAccepted: root.chatState.exportMarkdown(markdownDialog.sessionId,
+                                                  markdownDialog.selectedFile)
+    }
+
+    FileDialog {
+        id: exportDialog
+
+        title: "Export all conversations"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "json"
+        nameFilters: ["Conversations (*.json)", "All files (*)"]
+        onAccepted: root.chatState.exportAll(exportDialog.selectedFile)
+    }
+
+    FileDialog {
+        id: importDialog
+
+        title: "Import conversations"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Conversations (*.json)", "All files (*)"]
+        onAccepted: root.chatState.importSessions(importDialog.selectedFile)
+    }
+}

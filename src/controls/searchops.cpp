@@ -1,0 +1,46 @@
+// The sidebar's search: matching runs on a worker; only the newest query's result is shown.
+#include "backgroundjob.h"
+#include "chatscreenstate.h"
+#include "sessionsearch.h"
+
+void ChatScreenState::setSearchQuery(const QString &query) {
+    if (query == _searchQuery)
+        return;
+    _searchQuery = query;
+    Q_EMIT searchChanged();
+    runSearch();
+}
+
+QCoro::Task<> ChatScreenState::runSearch() {
+    QPointer<ChatScreenState> self(this);
+    if (!_searchIndex) {
+        _searchIndex = std::make_shared<SessionSearchIndex>();
+        _searchRun = std::make_shared<std::atomic<int>>(0);
+        // A conversation that changes while a query stands is matched again.
+        connect(this, &ChatScreenState::sessionsChanged, this, [this] {
+            if (!_searchQuery.trimmed().isEmpty())
+                runSearch();
+        });
+    }
+    const int run = ++*_searchRun;
+    if (_searchQuery.trimmed().isEmpty()) {
+        _sessionModel->setMatches(std::nullopt);
+        _sessionModel->refreshFrom(_sessions, activeSessionId());
+        Q_EMIT searchApplied();
+        co_return;
+    }
+    // One worker: queries are matched in the order typed, and one the user has already typed
+    // past is skipped.
+    static QThreadPool searchers;
+    searchers.setMaxThreadCount(1);
+    auto job = onWorker(&searchers, [index = _searchIndex, latest = _searchRun, run,
+                                     sessions = _sessions, query = _searchQuery] {
+        return latest->load() == run ? searchSessions(*index, sessions, query) : std::nullopt;
+    });
+    auto rows = co_await job;
+    if (!self || run != _searchRun->load())
+        co_return;
+    _sessionModel->setMatches(std::move(rows));
+    _sessionModel->refreshFrom(_sessions, activeSessionId());
+    Q_EMIT searchApplied();
+}

@@ -1,0 +1,77 @@
+// The notice after a delete, and putting the conversation back.
+#include "chatscreenstate.h"
+
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The title as the notice's one line has room for it, on one line.
+QString noticeTitle(const QString &title) {
+    constexpr qsizetype kRoom = 24;
+    QString shown = title.simplified();
+    if (shown.size() <= kRoom)
+        return shown;
+    qsizetype cut = kRoom;
+    if (shown.at(cut - 1).isHighSurrogate())
+        --cut;
+    return shown.left(cut).trimmed() + u'…';
+}
+
+} // namespace
+
+void ChatScreenState::showNotice(const QString &text, bool keepDeleted) {
+    if (!keepDeleted)
+        _deleted.reset();
+    if (!_noticeTimer) {
+        _noticeTimer = new QTimer(this);
+        _noticeTimer->setSingleShot(true);
+        _noticeTimer->setInterval(noticeDuration());
+        connect(_noticeTimer, &QTimer::timeout, this, [this] { showNotice({}); });
+    }
+    if (text.isEmpty())
+        _noticeTimer->stop();
+    else
+        _noticeTimer->start();
+    _noticeText = text;
+    Q_EMIT noticeChanged();
+}
+
+void ChatScreenState::dismissNotice() {
+    showNotice({});
+}
+
+void ChatScreenState::rememberDeleted(const QString &id) {
+    const auto it = std::find_if(_sessions.cbegin(), _sessions.cend(),
+                                 [&](const ChatSession &s) { return s.id == id; });
+    if (it == _sessions.cend())
+        return;
+    _deleted = DeletedSession{*it, it - _sessions.cbegin(), _activeSessionId == id};
+    // The last conversation is emptied rather than removed.
+    const QString text = _sessions.size() > 1 ? u"Deleted “%1”"_s : u"Emptied “%1”"_s;
+    showNotice(text.arg(noticeTitle(it->title)), true);
+}
+
+void ChatScreenState::undoDelete() {
+    if (!_deleted)
+        return;
+    const DeletedSession deleted = std::move(*_deleted);
+    showNotice({});
+    const auto it = std::find_if(_sessions.begin(), _sessions.end(),
+                                 [&](const ChatSession &s) { return s.id == deleted.record.id; });
+    if (it != _sessions.end())
+        *it = deleted.record; // the emptied last conversation
+    else
+        _sessions.insert(std::min(deleted.index, _sessions.size()), deleted.record);
+    unsigned changes = SessionsChange;
+    if (deleted.wasActive) {
+        const std::optional<QString> previous = _activeSessionId;
+        _activeSessionId = deleted.record.id;
+        setMessages(deleted.record.messages);
+        moveRequestView(previous);
+        changes |= MessagesChange | RequestChange | StreamingChange;
+    }
+    rebuild(changes);
+    _persistState();
+}

@@ -1,0 +1,140 @@
+// Matching conversations for the sidebar's search.
+#include "chatscreenstate.h"
+#include "preferencestore.h"
+#include "sessionsearch.h"
+#include "testhelpers.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ChatSession made(const QString &id, const QString &title, QList<ChatMessage> messages) {
+    return ChatSession{id, title, std::move(messages), Timestamp{1'700'000'000'000'000, false}};
+}
+
+QList<ChatSession> library() {
+    return {
+        made(u"soup"_s, u"Soup"_s,
+             {{u"m"_s, u"How long do I boil tomatoes?"_s, true},
+              {u"m"_s, u"About twenty minutes.\nThen blend the Crème fraîche in."_s, false}}),
+        made(u"rome"_s, u"Trip to Rome"_s, {{u"m"_s, u"What should I see in ROMA?"_s, true}}),
+        made(u"cafe"_s, u"Café Müller"_s, {{u"m"_s, u"Opening hours"_s, true}}),
+        made(u"empty"_s, u"Chat 4"_s, {}),
+    };
+}
+
+} // namespace
+
+class SessionSearchTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { PreferenceStore::closeAll(); }
+
+    void matching_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("previews"); // null: the usual preview
+
+        QTest::newRow("case ignored")
+            << u"roma"_s << QStringList{u"rome"_s} << QStringList{u"…I see in ROMA?"_s};
+        QTest::newRow("accents ignored in the text")
+            << u"creme FRAICHE"_s << QStringList{u"soup"_s}
+            << QStringList{u"…blend the Crème fraîche in."_s};
+        QTest::newRow("accents ignored in the query")
+            << u"müll"_s << QStringList{u"cafe"_s} << QStringList{QString()};
+        QTest::newRow("accented query, plain text")
+            << u"tomatoés"_s << QStringList{u"soup"_s} << QStringList{u"…do I boil tomatoes?"_s};
+        QTest::newRow("title only: the usual preview")
+            << u"trip"_s << QStringList{u"rome"_s} << QStringList{QString()};
+        QTest::newRow("words anywhere in the conversation")
+            << u"  boil   blend "_s << QStringList{u"soup"_s}
+            << QStringList{u"…long do I boil tomatoes?"_s};
+        QTest::newRow("several conversations")
+            << u"o"_s << QStringList{u"soup"_s, u"rome"_s, u"cafe"_s}
+            << QStringList{QString(), QString(), QString()};
+        QTest::newRow("one word missing") << u"boil paris"_s << QStringList{} << QStringList{};
+        QTest::newRow("no match") << u"xylophone"_s << QStringList{} << QStringList{};
+    }
+    void matching() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, previews);
+        SessionSearchIndex index;
+        const QList<ChatSession> sessions = library();
+        const auto rows = searchSessions(index, sessions, query);
+        QVERIFY(rows);
+        QStringList found;
+        for (const ChatSession &s : sessions)
+            if (rows->contains(s.id))
+                found << s.id;
+        QCOMPARE(found, ids);
+        if (query != u"o"_s) {
+            QStringList shown;
+            for (const QString &id : ids)
+                shown << rows->value(id);
+            QCOMPARE(shown, previews);
+        }
+    }
+
+    void anEmptyQueryListsEverything() {
+        SessionSearchIndex index;
+        QVERIFY(!searchSessions(index, library(), u"  \t"_s));
+    }
+
+    // The index is kept between keystrokes: a conversation that changed is matched on its new
+    // text, one that is gone no longer.
+    void aChangedConversationIsMatchedAnew() {
+        SessionSearchIndex index;
+        QList<ChatSession> sessions = library();
+        QVERIFY(searchSessions(index, sessions, u"opening"_s)->contains(u"cafe"_s));
+        sessions[2] =
+            sessions[2].copyWith({{u"m"_s, u"Closing time"_s, true}}, u"Café"_s, Timestamp::now());
+        sessions.removeAt(0);
+        const auto rows = searchSessions(index, sessions, u"closing"_s);
+        QCOMPARE(rows->keys(), QStringList{u"cafe"_s});
+        QVERIFY(searchSessions(index, sessions, u"opening"_s)->isEmpty());
+        QVERIFY(searchSessions(index, sessions, u"boil"_s)->isEmpty());
+    }
+
+    void theSidebarListNarrowsToTheNewestQuery() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        ChatScreenState &s = *f.state;
+        QVERIFY(waitFor(s._commitMessages([&] {
+            s.appendMessage({u"m"_s, u"Élan vital"_s, true});
+        })));
+        QTest::qWait(2);
+        s._createNewChat();
+        QCOMPARE(s.sessionModel()->rowCount(), 2);
+
+        QSignalSpy applied(&s, &ChatScreenState::searchApplied);
+        s.setSearchQuery(u"e"_s);
+        s.setSearchQuery(u"el"_s);
+        s.setSearchQuery(u"ELAN"_s);
+        QTRY_COMPARE(s.sessionModel()->rowCount(), 1);
+        const QModelIndex row = s.sessionModel()->index(0);
+        QCOMPARE(row.data(SessionListModel::PreviewRole).toString(), u"Élan vital"_s);
+
+        // Renaming a conversation while the query stands matches it again.
+        QVERIFY(s.renameSession(s.sessions().constLast().id, u"Elan notes"_s));
+        QTRY_COMPARE(s.sessionModel()->rowCount(), 2);
+
+        s.setSearchQuery(QString());
+        QCOMPARE(s.sessionModel()->rowCount(), 2);
+        QCOMPARE(s.sessionModel()->index(1).data(SessionListModel::PreviewRole).toString(),
+                 u"Élan vital"_s);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QGuiApplication app(argc, argv);
+    SessionSearchTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sessionsearch.moc"
