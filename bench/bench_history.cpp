@@ -6,8 +6,8 @@
 #include "appsetup.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
-#include "launchtocontent.h"
 #include "historysearch.h"
+#include "launchtocontent.h"
 #include "preferencestore.h"
 
 #include <QDir>
