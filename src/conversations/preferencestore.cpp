@@ -488,7 +488,8 @@ std::optional<QHash<QString, QVariant>> readPreferenceFile(QByteArray bytes) {
 }
 
 QByteArray writePreferenceFile(const QHash<QString, QVariant> &values) {
-    rapidjson::StringBuffer buffer;
-    serialize(values, buffer);
-    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
+    QByteArray file;
+    for (const QByteArray &piece : fileText(values))
+        file += piece;
+    return file;
 }
