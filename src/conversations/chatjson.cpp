@@ -144,7 +144,7 @@ constexpr rapidjson::SizeType kSplitFrom = 64;
 std::optional<QList<ChatSession>> sessionsFromJson(QByteArrayView json) {
     // The encoding is checked once up front (Qt's check is vectorised); the parser then scans
     // strings without checking each byte again.
-    if (!json.isValidUtf8())
+    if (json.isEmpty() || !json.isValidUtf8())
         return std::nullopt;
     // Parsed in place in a copy: no allocation per string while parsing.
     QByteArray buffer = largeBuffer(json.size());
