@@ -1,10 +1,10 @@
 import QtQuick
-import Qt.labs.qmlmodels
 import Lumora
 
 // A reply's content as a column of pieces, top to bottom: runs of Markdown text and code blocks.
-// Each piece is the delegate itself (no Loader in between), so that nothing asks a run of text
-// for its unwrapped width: it is laid out once, at the column's width.
+// The column makes only the pieces near the window. Each piece is the delegate itself (no Loader
+// in between), so that nothing asks a run of text for its unwrapped width: it is laid out once,
+// at the column's width.
 ReplyColumn {
     id: root
 
@@ -12,38 +12,29 @@ ReplyColumn {
     required property ReplyContentModel content
 
     spacing: 6
+    model: root.content
+    textFont: Qt.font({ family: "Inter Tight", pixelSize: 16, weight: Font.Medium })
+    codeFont: Qt.font({ family: "Fira Code", pixelSize: 14 })
 
-    Repeater {
-        model: root.content
+    textDelegate: Component {
+        MarkdownBlock {
+            required property string body
 
-        delegate: DelegateChooser {
-            role: "isCode"
+            markdown: body
+            availableWidth: root.width
+        }
+    }
 
-            DelegateChoice {
-                roleValue: true
+    codeDelegate: Component {
+        CodeBlock {
+            id: codeBlock
 
-                CodeBlock {
-                    id: codeBlock
+            // language and hasLanguage are taken from the model's roles of those names
+            required property string body
 
-                    // language and hasLanguage are taken from the model's roles of those names
-                    required property string body
-
-                    width: root.width
-                    code: codeBlock.body
-                    onCopyRequested: root.chatState.copyCode(codeBlock.body)
-                }
-            }
-
-            DelegateChoice {
-                roleValue: false
-
-                MarkdownBlock {
-                    required property string body
-
-                    markdown: body
-                    availableWidth: root.width
-                }
-            }
+            width: root.width
+            code: codeBlock.body
+            onCopyRequested: root.chatState.copyCode(codeBlock.body)
         }
     }
 }

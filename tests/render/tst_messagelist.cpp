@@ -177,7 +177,7 @@ private Q_SLOTS:
     // A model repeating itself for a few seconds writes megabytes without a line feed. Held in
     // one text item, such a reply took gigabytes to lay out and draw, held the window for
     // tens of seconds and could bring the drawing down; it must come in short pieces, of which
-    // only those near the window are drawn, from the top of the reply to its end.
+    // only those near the window are made, from the top of the reply to its end.
     void aHugeFinishedReplyIsShownAndScrolledInShortPieces() {
         const QString reply = u"tok "_s.repeated(125'000).trimmed();
         ChatScreenState state;
@@ -187,59 +187,49 @@ private Q_SLOTS:
                                         {{u"chatState"_s, QVariant::fromValue(&state)}});
         QVERIFY(list);
         QVERIFY(harness.frame());
-        QQuickItem *bubble = itemAt(list, 1);
-        QVERIFY(bubble);
-        QList<QQuickItem *> pieces;
-        collectTextItems(bubble, pieces);
-        qsizetype shownLength = 0;
-        for (QQuickItem *piece : std::as_const(pieces)) {
-            const qsizetype length = piece->property("textDocument")
-                                         .value<QQuickTextDocument *>()
-                                         ->textDocument()
-                                         ->characterCount() -
-                                     1;
-            QVERIFY2(length <= MarkdownChunker::longestRun, qPrintable(QString::number(length)));
-            shownLength += length;
-        }
-        QVERIFY(shownLength >= reply.size() - pieces.size()); // every character, in some piece
 
-        // Down the whole reply a window at a time, then back to its top. The list may make the
+        const auto textOf = [](QQuickItem *piece) {
+            return piece->property("textDocument")
+                .value<QQuickTextDocument *>()
+                ->textDocument()
+                ->toPlainText();
+        };
+        // The pieces the list holds (made), and those of them drawn. The list may make the
         // bubble anew on the way: its pieces are looked up each time.
-        const auto shownPieces = [&] {
+        const auto madePieces = [&] {
             QList<QQuickItem *> found;
             if (QQuickItem *shown = itemAt(list, 1))
                 collectTextItems(shown, found);
+            return found;
+        };
+        const auto shownPieces = [&] {
+            QList<QQuickItem *> found = madePieces();
             found.removeIf([](QQuickItem *p) { return !p->isVisible(); });
             return found;
         };
+
+        // Down the whole reply a window at a time, then back to its top: a few short pieces
+        // at a time, whatever the reply's length.
         const qreal step = list->height();
         QVERIFY(endOf(list) - startOf(list) > 100 * step);
         for (qreal y = startOf(list); y < endOf(list) + step; y += step) {
             list->setProperty("contentY", std::min(y, endOf(list)));
             QVERIFY(harness.frame());
+            const QList<QQuickItem *> made = madePieces();
+            QVERIFY2(made.size() <= 8, qPrintable(QString::number(made.size())));
+            for (QQuickItem *piece : made)
+                QVERIFY(textOf(piece).size() <= MarkdownChunker::longestRun);
             const qsizetype drawn = shownPieces().size();
             QVERIFY2(drawn >= 1 && drawn <= 4, qPrintable(QString::number(drawn)));
         }
         QCOMPARE(offsetOf(list), endOf(list) - startOf(list));
-        QVERIFY(reply.endsWith(shownPieces()
-                                   .constLast()
-                                   ->property("textDocument")
-                                   .value<QQuickTextDocument *>()
-                                   ->textDocument()
-                                   ->toPlainText()
-                                   .right(100)));
+        QVERIFY(reply.endsWith(textOf(shownPieces().constLast()).right(100)));
         // A jump as far as the list goes: the list makes the items there over a frame or two.
         list->setProperty("contentY", startOf(list));
         for (int frame = 0; frame < 5 && shownPieces().isEmpty(); ++frame)
             QVERIFY(harness.frame());
         QVERIFY(!shownPieces().isEmpty());
-        QVERIFY(shownPieces()
-                    .constFirst()
-                    ->property("textDocument")
-                    .value<QQuickTextDocument *>()
-                    ->textDocument()
-                    ->toPlainText()
-                    .startsWith(u"tok tok"_s));
+        QVERIFY(textOf(shownPieces().constFirst()).startsWith(u"tok tok"_s));
     }
 
     void scrollToBottomAnimatesToTheEndAfterTheNextFrame() {
