@@ -16,7 +16,7 @@ QVariant ReplyContentModel::data(const QModelIndex &index, int role) const {
     case IsCodeRole:
         return p.isCode;
     case BodyRole:
-        return p.body;
+        return _finished ? _finishedText.sliced(p.bodyStart, p.bodyEnd - p.bodyStart) : p.body;
     case LanguageRole:
         return p.language;
     case HasLanguageRole:
@@ -40,6 +40,7 @@ void ReplyContentModel::setText(const QString &text) {
     beginResetModel();
     _resetting = true;
     startOver();
+    _finished = true;
     read(text);
     closeOpenText(text, text.size());
     _resetting = false;
@@ -48,7 +49,7 @@ void ReplyContentModel::setText(const QString &text) {
 }
 
 void ReplyContentModel::follow(QStringView text) {
-    if (!continuesFollowedText(text)) {
+    if (_finished || !continuesFollowedText(text)) {
         beginResetModel();
         _resetting = true;
         startOver();
@@ -74,7 +75,12 @@ void ReplyContentModel::rememberFollowed(QStringView text) {
     _followedTail = text.last(std::min(sampleLength, text.size())).toString();
 }
 
+QString ReplyContentModel::keptBody(QStringView text, qsizetype from, qsizetype to) const {
+    return _finished ? QString() : text.sliced(from, to - from).toString();
+}
+
 void ReplyContentModel::startOver() {
+    _finished = false;
     _pieces.clear();
     _fences.reset();
     _chunker = MarkdownChunker();
@@ -92,9 +98,8 @@ void ReplyContentModel::read(QStringView text) {
         closeOpenText(text, b.start);
         const QStringView tag =
             trimmedReplyText(text.sliced(b.tagStart(), b.tagEnd - b.tagStart()));
-        appendPiece({true, b.start, b.end,
-                     text.sliced(b.bodyStart(), b.bodyEnd - b.bodyStart()).toString(),
-                     tag.toString(), !tag.isEmpty()});
+        appendPiece({true, b.start, b.end, b.bodyStart(), b.bodyEnd,
+                     keptBody(text, b.bodyStart(), b.bodyEnd), tag.toString(), !tag.isEmpty()});
         _openTextStart = _openRunStart = b.end;
         _openTextFirstRow = static_cast<int>(_pieces.size());
         _chunker = MarkdownChunker(b.end);
@@ -131,8 +136,8 @@ void ReplyContentModel::showOpenText(QStringView text, const QList<Range> &wante
         if (row < _pieces.size() && !_pieces[row].isCode && _pieces[row].start == r.start) {
             Piece &p = _pieces[row];
             if (p.end != r.end) {
-                p.end = r.end;
-                p.body = text.sliced(r.start, r.end - r.start).toString();
+                p.end = p.bodyEnd = r.end;
+                p.body = keptBody(text, r.start, r.end);
                 if (!_resetting)
                     Q_EMIT dataChanged(index(row), index(row), {BodyRole});
             }
@@ -141,7 +146,7 @@ void ReplyContentModel::showOpenText(QStringView text, const QList<Range> &wante
         }
         removePiecesFrom(row);
         appendPiece(
-            {false, r.start, r.end, text.sliced(r.start, r.end - r.start).toString(), {}, false});
+            {false, r.start, r.end, r.start, r.end, keptBody(text, r.start, r.end), {}, false});
         ++row;
     }
     removePiecesFrom(row);
@@ -158,14 +163,21 @@ void ReplyContentModel::setOpenRun(QStringView text, qsizetype end) {
         return;
     }
     if (!shown) {
-        appendPiece({false, _openRunStart, end, run.toString(), {}, false});
+        appendPiece({false,
+                     _openRunStart,
+                     end,
+                     _openRunStart,
+                     end,
+                     keptBody(text, _openRunStart, end),
+                     {},
+                     false});
         return;
     }
     Piece &p = _pieces[last];
     if (p.end == end)
         return;
-    p.end = end;
-    p.body = run.toString();
+    p.end = p.bodyEnd = end;
+    p.body = keptBody(text, _openRunStart, end);
     if (!_resetting)
         Q_EMIT dataChanged(index(last), index(last), {BodyRole});
 }

@@ -46,7 +46,9 @@ private:
         bool isCode = false;
         qsizetype start = 0; // where the piece's text stands in the reply
         qsizetype end = 0;
-        QString body;
+        qsizetype bodyStart = 0; // and its body (the code of a code block)
+        qsizetype bodyEnd = 0;
+        QString body; // of a reply followed; a finished one's are read from its text
         QString language;
         bool hasLanguage = false;
     };
@@ -65,12 +67,15 @@ private:
     // The run that is still open now spans [_openRunStart, end).
     void setOpenRun(QStringView text, qsizetype end);
     void appendPiece(Piece piece);
+    // The body of a piece: kept while a reply is followed, since its text changes.
+    QString keptBody(QStringView text, qsizetype from, qsizetype to) const;
     void removePiecesFrom(int row);
     void rememberFollowed(QStringView text);
 
     QList<Piece> _pieces;
     QString _finishedText;
     bool _resetting = false;
+    bool _finished = false; // the pieces are read from `_finishedText`
 
     // Reading a reply that is arriving.
     FenceScanner _fences;

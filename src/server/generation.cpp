@@ -319,8 +319,10 @@ QCoro::Task<> ChatScreenState::finishRequest(std::shared_ptr<GenerationRequest> 
         co_return;
     if (request->onScreen) {
         const std::function<void()> end = [this] {
+            // The text is trimmed where it lies: a copy of a long reply costs more than the
+            // rest of the finishing.
             if (!_streamingText.isEmpty())
-                appendMessage({timeBasedId(), _streamingText.trimmed(), false});
+                appendMessage({timeBasedId(), std::exchange(_streamingText, {}).trimmed(), false});
             if (_lastError)
                 appendMessage({timeBasedId(), *_lastError, false});
             _isGenerating = false;
