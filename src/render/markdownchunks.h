@@ -18,7 +18,7 @@
 // Fed a growing text, it reads each complete line once.
 class MarkdownChunker {
 public:
-    static constexpr qsizetype longRun = 16 * 1024;
+    static constexpr qsizetype longRun = 4 * 1024;
     static constexpr qsizetype longestRun = 2 * longRun;
 
     // Starts reading at `from` of the texts given to advance().

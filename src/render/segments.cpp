@@ -44,13 +44,29 @@ QStringView trimmedReplyText(QStringView text) {
     return text.sliced(from, to - from);
 }
 
+namespace {
+
+// Where three backticks next stand from `from` on, or -1. Looked for one backtick at a time: a
+// search for one character is several times faster over a long reply than one for three.
+qsizetype findFence(QStringView text, qsizetype from) {
+    for (qsizetype at = text.indexOf(u'`', from); at >= 0 && at + 2 < text.size();
+         at = text.indexOf(u'`', at + 1)) {
+        if (text[at + 1] != u'`')
+            ++at; // the next backtick is at least two on
+        else if (text[at + 2] == u'`')
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 void FenceScanner::scan(QStringView text, QList<Block> &closed) {
-    static constexpr QStringView fence = u"```";
     const qsizetype n = text.size();
     for (;;) {
         if (_bodyStart >= 0) {
             // The shortest body wins: the first run of three backticks closes the block.
-            const qsizetype close = text.indexOf(fence, std::max(_bodyStart, _closeFrom));
+            const qsizetype close = findFence(text, std::max(_bodyStart, _closeFrom));
             if (close < 0) {
                 _closeFrom = std::max(_bodyStart, n - 2);
                 return;
@@ -61,7 +77,7 @@ void FenceScanner::scan(QStringView text, QList<Block> &closed) {
             continue;
         }
         if (_opener < 0) {
-            const qsizetype open = text.indexOf(fence, _searchFrom);
+            const qsizetype open = findFence(text, _searchFrom);
             if (open < 0) {
                 _searchFrom = std::max(_searchFrom, n - 2);
                 return;

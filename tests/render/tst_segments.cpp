@@ -212,18 +212,20 @@ private Q_SLOTS:
         QTest::addColumn<QList<qsizetype>>("cuts");
         const qsizetype longest = MarkdownChunker::longestRun;
         QTest::newRow("one line of words, after a space")
-            << u"tok "_s.repeated(20000) << QList<qsizetype>{longest, 2 * longest};
-        QTest::newRow("a word longer than a run") << u"x"_s.repeated(40000) << QList{longest};
+            << u"tok "_s.repeated(longest * 5 / 8) << QList<qsizetype>{longest, 2 * longest};
+        QTest::newRow("a word longer than a run")
+            << u"x"_s.repeated(longest + longest / 4) << QList{longest};
         QTest::newRow("a character of two units stays whole")
             << u"x"_s.repeated(longest - 1) + u"😀"_s.repeated(10) << QList{longest - 1};
         QTest::newRow("lines without a blank one, at a line")
-            << u"abcdefghi\n"_s.repeated(5000) << QList<qsizetype>{longest + 2};
+            << u"abcdefghi\n"_s.repeated(longest * 3 / 20)
+            << QList<qsizetype>{(longest / 10 + 1) * 10}; // the first line past the length
         // A list's items never end a run; past the shorter length one does after a blank line.
         QTest::newRow("list items, after a blank line")
-            << u"- item\n\n"_s.repeated(5000)
+            << u"- item\n\n"_s.repeated(MarkdownChunker::longRun * 5 / 16)
             << QList<qsizetype>{MarkdownChunker::longRun + 8, 2 * (MarkdownChunker::longRun + 8)};
         QTest::newRow("a reference definition, only for length")
-            << u"[a]: http://x\n\n"_s + u"tok "_s.repeated(10000) << QList{longest - 1};
+            << u"[a]: http://x\n\n"_s + u"tok "_s.repeated(longest * 3 / 8) << QList{longest - 1};
         QTest::newRow("an open fence is left whole")
             << u"```\n"_s + u"a\n"_s.repeated(20000) << QList<qsizetype>{};
     }
