@@ -26,7 +26,9 @@ constexpr qreal kCodeChrome = 38 + 2 * 12;
 } // namespace
 
 ReplyColumn::ReplyColumn(QQuickItem *parent)
-    : QQuickItem(parent) {}
+    : QQuickItem(parent) {
+    measureFonts();
+}
 
 ReplyColumn::~ReplyColumn() {
     unmakeAll();
@@ -82,6 +84,7 @@ void ReplyColumn::setTextFont(const QFont &font) {
     if (_textFont == font)
         return;
     _textFont = font;
+    measureFonts();
     estimateAll();
     Q_EMIT textFontChanged();
 }
@@ -90,6 +93,7 @@ void ReplyColumn::setCodeFont(const QFont &font) {
     if (_codeFont == font)
         return;
     _codeFont = font;
+    measureFonts();
     estimateAll();
     Q_EMIT codeFontChanged();
 }
@@ -222,13 +226,18 @@ qreal ReplyColumn::estimate(const Slot &slot) const {
     if (slot.characters == 0)
         return 0;
     if (slot.isCode)
-        return kCodeChrome + QFontMetricsF(_codeFont).lineSpacing() * qreal(slot.lineBreaks + 1);
-    const QFontMetricsF metrics(_textFont);
-    const qreal lineWidth = std::max(width(), metrics.averageCharWidth());
+        return kCodeChrome + _metrics.codeLineSpacing * qreal(slot.lineBreaks + 1);
+    const qreal lineWidth = std::max(width(), _metrics.textCharacterWidth);
     // Wrapped lines, and half a line on average where a line ends early or a block ends.
-    const qreal lines = std::ceil(qreal(slot.characters) * metrics.averageCharWidth() / lineWidth +
+    const qreal lines = std::ceil(qreal(slot.characters) * _metrics.textCharacterWidth / lineWidth +
                                   0.5 * qreal(slot.lineBreaks));
-    return std::max<qreal>(1, lines) * metrics.lineSpacing();
+    return std::max<qreal>(1, lines) * _metrics.textLineSpacing;
+}
+
+void ReplyColumn::measureFonts() {
+    const QFontMetricsF text(_textFont);
+    _metrics = {text.averageCharWidth(), text.lineSpacing(),
+                QFontMetricsF(_codeFont).lineSpacing()};
 }
 
 void ReplyColumn::estimateAll() {

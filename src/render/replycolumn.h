@@ -92,6 +92,7 @@ private:
     bool madeWhole() const;
     void makeWholeNow();
     qreal estimate(const Slot &slot) const;
+    void measureFonts();
     void estimateAll();
     void placeFrom(qsizetype row);
     void place();
@@ -109,6 +110,11 @@ private:
     QPointer<QQmlComponent> _codeDelegate;
     QFont _textFont;
     QFont _codeFont;
+    struct {
+        qreal textCharacterWidth = 0;
+        qreal textLineSpacing = 0;
+        qreal codeLineSpacing = 0;
+    } _metrics;
     int _isCodeRole = -1;
     QHash<QByteArray, int> _roles; // the model's roles by name
 
