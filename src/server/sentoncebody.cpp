@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 SentOnceBody::SentOnceBody(QByteArray bytes, QObject *parent)
     : QIODevice(parent)
