@@ -9,6 +9,7 @@
 #include "ownedreply.h"
 #include "prompt.h"
 #include "replywait.h"
+#include "sentoncebody.h"
 #include "serverseam.h"
 
 #include <QNetworkAccessManager>
@@ -221,8 +222,10 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
         modelServerRequest(_endpoint, u"api/generate", ApiKeyStore::instance()->key());
     wire.setHeader(QNetworkRequest::ContentTypeHeader,
                    QByteArray("application/json; charset=utf-8"));
-    const OwnedReply reply(ServerSeam::instance().network()->post(
-        wire, generateRequestBody(_selectedModel.value_or(QString()), prompt)));
+    const QPointer<SentOnceBody> body =
+        new SentOnceBody(generateRequestBody(_selectedModel.value_or(QString()), prompt));
+    const OwnedReply reply(ServerSeam::instance().network()->post(wire, body.get()));
+    body->watch(reply.get());
     request->reply = reply.get();
 
     // Only the head has a time limit; the body may stream for as long as the model writes.
@@ -303,7 +306,11 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
     if (!self || request->abandoned)
         co_return;
     drain();
-    if (!request->stopText && reply->error() != QNetworkReply::NoError)
+    // A connection that dropped in the middle of the answer is no end of it, however the
+    // network layer ended the reply.
+    if (!request->stopText && body && body->answerCutShort())
+        setRequestError(*request, kConnectionError + connectionClosedText());
+    else if (!request->stopText && reply->error() != QNetworkReply::NoError)
         setRequestError(*request,
                         kConnectionError + withoutSecrets(reply->errorString(), _endpoint,
                                                           ApiKeyStore::instance()->key()));

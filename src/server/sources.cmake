@@ -6,6 +6,7 @@ list(APPEND LUMORA_SOURCES
     server/modelserverrequest.h server/modelserverrequest.cpp
     server/networkproxies.h server/networkproxies.cpp
     server/ownedreply.h
+    server/sentoncebody.h server/sentoncebody.cpp
     server/apikeystore.h server/apikeystore.cpp
     server/errorbody.h server/errorbody.cpp
     server/modellist.h server/modellist.cpp

@@ -62,6 +62,51 @@ private Q_SLOTS:
         QCOMPARE(chat.contents().last(), kHello);
     }
 
+    // The server answers while the question is still going out, then drops the connection in
+    // the middle of the answer once the question is in. The network layer has then read what
+    // came before it began to wait for an answer, and takes the drop for a connection left idle:
+    // unless told otherwise it ends the reply as complete and makes ready to ask again.
+    void cutWhileAsking_data() {
+        QTest::addColumn<int>("piecesBeforeCut");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("after two pieces")
+            << 2 << QStringList{u"Partial"_s, kConnectionError + u"Connection closed"_s};
+        QTest::newRow("right after the head")
+            << 0 << QStringList{kConnectionError + u"Connection closed"_s};
+    }
+
+    void cutWhileAsking() {
+        QFETCH(int, piecesBeforeCut);
+        QFETCH(QStringList, added);
+        ChatAgainstServer chat;
+        QVERIFY(chat.open());
+        Answer answer = ModelServer::streamAnswer(kModel, {u"Part"_s, u"ial"_s, u" never"_s});
+        answer.breakAfter = piecesBeforeCut;
+        answer.beforeRequestBody = true;
+        chat.server.enqueue("/api/generate", answer);
+        // Long enough to go out in several writes, the answer arriving in between.
+        QVERIFY(chat.ask(QString(256 * 1024, u'q')));
+        QCOMPARE(chat.contents().mid(1), added);
+        QVERIFY(chat.ask(u"again"_s));
+        QCOMPARE(chat.contents().last(), kHello);
+        // The cut question was sent once.
+        QCOMPARE(chat.server.requestsFor("/api/generate").size(), 2);
+    }
+
+    // A connection closed before any answer came may be one the server let go idle: the
+    // question goes out again on a new connection and is answered there.
+    void droppedBeforeAnyAnswer() {
+        ChatAgainstServer chat;
+        QVERIFY(chat.open());
+        Answer silent;
+        silent.raw = true;
+        silent.breakAfter = 0;
+        chat.server.enqueue("/api/generate", silent);
+        QVERIFY(chat.ask(u"q"_s));
+        QCOMPARE(chat.contents().mid(1), QStringList{kHello});
+        QCOMPARE(chat.server.requestsFor("/api/generate").size(), 2);
+    }
+
     // An answer that never ends is cut at 16 MiB of text: the connection is closed and what
     // came stays, followed by the reason.
     void answerCap() {

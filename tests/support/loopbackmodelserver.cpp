@@ -11,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <chrono>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,6 +42,12 @@ QByteArray createdAt() {
     return text + 'Z';
 }
 
+// The path of a request target, without its query.
+QByteArray pathOf(const QByteArray &target) {
+    const qsizetype query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
+}
+
 QByteArray jsonContentType() {
     return "application/json; charset=utf-8";
 }
@@ -61,6 +69,9 @@ struct ModelServer::Connection {
     Answer answer;
     qsizetype next = 0;
     bool headSent = false;
+    // Bytes of the request body still to come after its answer went out.
+    qsizetype bodyMissing = 0;
+    bool closeWhenRead = false;
 };
 
 ModelServer::ModelServer(QObject *parent)
@@ -271,6 +282,17 @@ void ModelServer::readFrom(Connection *c) {
     if (!c->socket)
         return;
     c->buffer += c->socket->readAll();
+    if (c->bodyMissing > 0) {
+        const QByteArray rest = c->buffer.left(c->bodyMissing);
+        _requests[c->requestIndex].body += rest;
+        c->buffer.remove(0, rest.size());
+        c->bodyMissing -= rest.size();
+        if (c->bodyMissing == 0 && c->closeWhenRead) {
+            c->closingOurselves = true;
+            c->socket->disconnectFromHost();
+            return;
+        }
+    }
     if (!c->busy)
         dispatch(c);
 }
@@ -291,10 +313,13 @@ void ModelServer::dispatch(Connection *c) {
             request.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
     }
     const qsizetype length = request.header("Content-Length").toLongLong();
-    if (c->buffer.size() < headEnd + 4 + length)
+    const qsizetype arrived = c->buffer.size() - (headEnd + 4);
+    if (arrived < length && !answersBeforeBody(request))
         return;
     request.body = c->buffer.mid(headEnd + 4, length);
-    c->buffer.remove(0, headEnd + 4 + length);
+    c->buffer.remove(0, std::min(c->buffer.size(), headEnd + 4 + length));
+    c->bodyMissing = std::max<qsizetype>(0, length - arrived);
+    c->closeWhenRead = false;
 
     _requests.append(request);
     c->requestIndex = _requests.size() - 1;
@@ -309,9 +334,15 @@ void ModelServer::dispatch(Connection *c) {
         sendNext(c);
 }
 
+bool ModelServer::answersBeforeBody(const RecordedRequest &request) const {
+    const auto queued = _queued.constFind(pathOf(request.target));
+    return queued != _queued.cend() && !queued->isEmpty() && queued->head().beforeRequestBody &&
+           (_requiredAuthorization.isEmpty() ||
+            request.header("Authorization") == _requiredAuthorization);
+}
+
 Answer ModelServer::answerFor(const RecordedRequest &request) {
-    const qsizetype query = request.target.indexOf('?');
-    const QByteArray path = query < 0 ? request.target : request.target.left(query);
+    const QByteArray path = pathOf(request.target);
     if (!_requiredAuthorization.isEmpty() &&
         request.header("Authorization") != _requiredAuthorization) {
         Answer refused = errorAnswer(401, u"unauthorized"_s);
@@ -389,6 +420,11 @@ void ModelServer::sendNext(Connection *c) {
     for (;;) {
         if (answer.breakAfter && c->next >= *answer.breakAfter) {
             c->socket->write(out);
+            if (c->bodyMissing > 0) {
+                c->socket->flush();
+                c->closeWhenRead = true;
+                return;
+            }
             c->closingOurselves = true;
             c->socket->disconnectFromHost();
             return;

@@ -53,6 +53,10 @@ struct Answer {
     bool raw = false;
     // The connection is closed once the last piece is out.
     bool closeAfterLast = false;
+    // Goes out as soon as the head of the request is in, before its body, as a proxy may answer;
+    // a break (breakAfter) then waits until the whole request is in, so that only the answer is
+    // cut. The request is recorded from its head on.
+    bool beforeRequestBody = false;
     // Sent after the usual headers, as given.
     QList<std::pair<QByteArray, QByteArray>> extraHeaders;
 };
@@ -142,6 +146,7 @@ private:
     void readFrom(Connection *connection);
     void dispatch(Connection *connection);
     Answer answerFor(const RecordedRequest &request);
+    bool answersBeforeBody(const RecordedRequest &request) const;
     void sendNext(Connection *connection);
     void closed(Connection *connection);
 
