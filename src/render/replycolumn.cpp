@@ -57,7 +57,13 @@ void ReplyColumn::setModel(QAbstractItemModel *model) {
             connect(model, &QAbstractItemModel::rowsInserted, this, &ReplyColumn::rowsInserted),
             connect(model, &QAbstractItemModel::rowsRemoved, this, &ReplyColumn::rowsRemoved),
             connect(model, &QAbstractItemModel::dataChanged, this, &ReplyColumn::dataChanged),
-            connect(model, &QObject::destroyed, this, &ReplyColumn::reset),
+            connect(model, &QObject::destroyed, this,
+                    [this] {
+                        // Gone before this column: nothing of it may be read any more.
+                        _model = nullptr;
+                        _modelConnections.clear();
+                        reset();
+                    }),
         };
     }
     reset();
