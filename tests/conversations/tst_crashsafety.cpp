@@ -193,7 +193,8 @@ private Q_SLOTS:
             saved = *questions;
             const QStringList beside =
                 QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-            QCOMPARE(beside, QStringList{u"preferences.json"_s});
+            QVERIFY2(beside == QStringList{u"preferences.json"_s},
+                     qPrintable(u"after kill %1: %2"_s.arg(kill).arg(beside.join(u", "_s))));
         }
         QVERIFY(killsWhileAsking > 0);
         QVERIFY2(!saved.isEmpty(), "no question was ever saved");
