@@ -16,6 +16,7 @@
 #include <rapidjson/writer.h>
 
 #include <cstring>
+#include <filesystem>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -173,11 +174,23 @@ QList<QByteArray> fileText(const QHash<QString, QVariant> &values) {
     return pieces;
 }
 
+// Where a new text of the store at `path` is finished before it takes the store's name.
+// QSaveFile links a finished file in over an existing one through a name it makes up
+// ("<name>.XXXXXX") and a rename, and a process killed between the two leaves that file behind
+// for good. Committed under this name, which no save leaves in place, the link is direct; the
+// file then takes the store's name in one rename. A kill between the two leaves only this name,
+// which the next opening removes.
+QString nextName(const QString &path) {
+    return path + u".next"_s;
+}
+
 // Replaces `path` with the text of `pieces` in one step, the data on disk before the file takes
 // the name; the reason on failure.
 std::optional<QString> saveAtomically(const QString &path, const QList<QByteArray> &pieces) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
+    const QString next = nextName(path);
+    QFile::remove(next);
+    QSaveFile file(next);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     // Small pieces are gathered into writes of about a megabyte; large ones go as they are.
@@ -207,9 +220,17 @@ std::optional<QString> saveAtomically(const QString &path, const QList<QByteArra
         file.cancelWriting();
         return error;
     }
-    // Flushes, syncs the data to disk, then renames over `path`.
+    // Flushes and syncs the data to disk, then links it in as `next`; then over `path`.
     if (!file.commit())
         return file.errorString();
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(next).toStdString(),
+                            QFile::encodeName(path).toStdString(), failed);
+    if (failed) {
+        QFile::remove(next);
+        return u"%1 could not be replaced: %2"_s.arg(QDir::toNativeSeparators(path),
+                                                      QString::fromStdString(failed.message()));
+    }
     return std::nullopt;
 }
 
@@ -228,6 +249,7 @@ StoreWrite keepCopy(const QString &path) {
 }
 
 Loaded load(const QString &path) {
+    QFile::remove(nextName(path)); // a save cut short before its last step
     QFileInfo info(path);
     if (!info.exists())
         return {true, {}, {}, {}, false};

@@ -1,5 +1,6 @@
 // A process that saves a large history, killed at random moments: after every kill the store
-// holds one whole version of the history and nothing else lies beside it.
+// holds one whole version of the history, and beside it lies at most the one file of a save cut
+// short, which the next opening removes.
 #include "chatjson.h"
 #include "chatscreenstate.h"
 #include "loopbackmodelserver.h"
@@ -191,11 +192,20 @@ private Q_SLOTS:
                          questions->size() >= saved.size(),
                      qPrintable(u"after kill %1: an older version is back"_s.arg(kill)));
             saved = *questions;
-            const QStringList beside =
+            QStringList beside =
                 QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            beside.removeOne(u"preferences.json.next"_s);
             QVERIFY2(beside == QStringList{u"preferences.json"_s},
                      qPrintable(u"after kill %1: %2"_s.arg(kill).arg(beside.join(u", "_s))));
         }
+        // Opened once more: nothing but the store is left.
+        {
+            ChatScreenState state;
+            state.setPreferencePath(storePath(dir.path()));
+            QVERIFY(waitFor(state._restoreState(), 60000));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"preferences.json"_s});
         QVERIFY(killsWhileAsking > 0);
         QVERIFY2(!saved.isEmpty(), "no question was ever saved");
         qInfo("%d kills in %lld ms; %lld messages saved after the base", kKills,
