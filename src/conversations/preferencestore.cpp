@@ -229,7 +229,7 @@ std::optional<QString> saveAtomically(const QString &path, const QList<QByteArra
     if (failed) {
         QFile::remove(next);
         return u"%1 could not be replaced: %2"_s.arg(QDir::toNativeSeparators(path),
-                                                      QString::fromStdString(failed.message()));
+                                                     QString::fromStdString(failed.message()));
     }
     return std::nullopt;
 }
