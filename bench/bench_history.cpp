@@ -224,6 +224,8 @@ int main(int argc, char **argv) {
         return firstFrameRun(sinceMain);
     if (argc > 1 && qstrcmp(argv[1], "--launch-to-content") == 0)
         return launchToContentChild(kConversations);
+    if (argc > 1 && qstrcmp(argv[1], "--launch-to-content-empty") == 0)
+        return launchToContentChild(0);
 
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
@@ -380,11 +382,22 @@ int main(int argc, char **argv) {
     figures.append(
         {u"resident memory with the history open, median of 3"_s, median(resident), u"MB"_s, 150});
 
-    if (const LaunchTimes launch = measureLaunchToContent("--launch-to-content", 3); launch.ok) {
-        figures.append(
-            {u"launch to first frame, median of 3"_s, launch.firstFrameMs, u"ms"_s, 400});
-        figures.append({u"launch to sidebar and messages shown, median of 3"_s, launch.contentMs,
-                        u"ms"_s, 150});
+    // Launch to content, against the same launch with an empty home: what the history adds is
+    // held to the restore's target.
+    QTemporaryDir emptyHome;
+    const LaunchTimes empty =
+        measureLaunchToContent("--launch-to-content-empty", 5, emptyHome.path());
+    const LaunchTimes launch = measureLaunchToContent("--launch-to-content", 5);
+    if (empty.ok && launch.ok) {
+        std::printf("launch with an empty home: first frame %.1f ms, \"Chat 1\" shown %.1f ms "
+                    "(median of 5)\n",
+                    empty.firstFrameMs, empty.contentMs);
+        figures.append({u"launch to first frame with the history, median of 5"_s,
+                        launch.firstFrameMs, u"ms"_s, 400});
+        figures.append({u"launch to sidebar and messages shown, median of 5"_s, launch.contentMs,
+                        u"ms"_s, empty.contentMs + 150});
+        figures.append({u"  added by the history (against the empty home)"_s,
+                        launch.contentMs - empty.contentMs, u"ms"_s, 150});
         figures.append(
             {u"  first frame to content"_s, launch.contentMs - launch.firstFrameMs, u"ms"_s, 150});
     }

@@ -2,7 +2,9 @@
 
 #include "appsetup.h"
 #include "chatscreenstate.h"
+#include "largebuffer.h"
 #include "preferencestore.h"
+#include "sessionspreload.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -47,8 +49,11 @@ int launchToContentChild(int conversations) {
     int argc = 1;
     char name[] = "launch";
     char *argv[] = {name, nullptr};
+    // As the application's main() does.
+    growHeapsInLargeSteps();
     QGuiApplication app(argc, argv);
     setUpApplication(app);
+    beginSessionsPreload(PreferenceStore::defaultPath());
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);
     double firstFrame = -1;
@@ -66,8 +71,10 @@ int launchToContentChild(int conversations) {
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, state] {
             if (firstFrame < 0)
                 firstFrame = processAgeMs();
-            if (content < 0 && state->sessions().size() == conversations &&
-                state->messageCount() > 0)
+            const bool shown = conversations == 0 ? state->sessions().size() == 1 && restored >= 0
+                                                  : state->sessions().size() == conversations &&
+                                                        state->messageCount() > 0;
+            if (content < 0 && shown)
                 content = processAgeMs();
         });
     });
@@ -81,10 +88,15 @@ int launchToContentChild(int conversations) {
     return 0;
 }
 
-LaunchTimes measureLaunchToContent(const char *childFlag, int rounds) {
+LaunchTimes measureLaunchToContent(const char *childFlag, int rounds, const QString &configHome) {
     QList<double> frames, restores, contents;
     for (int round = 0; round < rounds; ++round) {
         QProcess child;
+        if (!configHome.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"XDG_CONFIG_HOME"_s, configHome);
+            child.setProcessEnvironment(environment);
+        }
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(childFlag)});
         if (!child.waitForFinished(60000) || child.exitCode() != 0)

@@ -1,6 +1,7 @@
 #include "chatscreenstate.h"
 
 #include "apikeystore.h"
+#include "largebuffer.h"
 #include "messagelistmodel.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
@@ -62,6 +63,7 @@ QCoro::Task<> ChatScreenState::restoreThenEnsureSession() {
     if (!self)
         co_return;
     _ensureSession();
+    growHeapsInLargeSteps(false); // the history is in memory
     _restoring = false;
     rebuild(0); // the send control follows
     Q_EMIT restored();

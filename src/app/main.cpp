@@ -1,7 +1,10 @@
 #include "appsetup.h"
 #include "commandline.h"
 #include "firstframe.h"
+#include "largebuffer.h"
+#include "preferencestore.h"
 #include "premiumtheme.h"
+#include "sessionspreload.h"
 #include "settingsfolder.h"
 #include "singleinstance.h"
 
@@ -12,6 +15,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[]) {
+    growHeapsInLargeSteps();
     setApplicationIdentity();
     answerInformationOptions(argc, argv);
     QGuiApplication app(argc, argv);
@@ -22,6 +26,8 @@ int main(int argc, char *argv[]) {
     SingleInstance instance(settingsFolder());
     if (!instance.claim())
         return EXIT_SUCCESS;
+    // The saved conversations are read and parsed while the window is made.
+    beginSessionsPreload(PreferenceStore::defaultPath());
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);

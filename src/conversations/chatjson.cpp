@@ -125,6 +125,8 @@ namespace {
 // Records for sessions [begin, end) of the parsed array; nullopt when one is not of the saved form.
 std::optional<QList<ChatSession>> readSessions(const rapidjson::Value &array,
                                                rapidjson::SizeType begin, rapidjson::SizeType end) {
+    // Tens of MB of strings for a large history.
+    preferLargePagesForThisThreadsHeap();
     QList<ChatSession> sessions;
     sessions.reserve(qsizetype(end - begin));
     for (rapidjson::SizeType i = begin; i < end; ++i) {
@@ -146,6 +148,7 @@ std::optional<QList<ChatSession>> sessionsFromJson(QByteArrayView json) {
     // strings without checking each byte again.
     if (json.isEmpty() || !json.isValidUtf8())
         return std::nullopt;
+    preferLargePagesForThisThreadsHeap(); // for the parsed document
     // Parsed in place in a copy: no allocation per string while parsing.
     QByteArray buffer = largeBuffer(json.size());
     std::memcpy(buffer.data(), json.data(), size_t(json.size()));

@@ -1,9 +1,16 @@
 #include "largebuffer.h"
 
+#include <atomic>
 #include <cstdint>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #endif
 
 namespace {
@@ -26,4 +33,35 @@ QByteArray largeBuffer(qsizetype size) {
     }
 #endif
     return buffer;
+}
+
+namespace {
+// glibc gives each thread but the first a heap of its own: a reservation of this size, aligned to
+// it, made usable from its start as the thread allocates.
+[[maybe_unused]] constexpr std::uintptr_t kThreadHeap = 64 * 1024 * 1024;
+std::atomic<bool> largeSteps{false};
+} // namespace
+
+void growHeapsInLargeSteps([[maybe_unused]] bool large) {
+#if defined(__GLIBC__)
+    // A new heap is then usable whole from the start; memory not written stays unbacked.
+    constexpr int kUsualPad = 128 * 1024; // glibc's own
+    mallopt(M_TOP_PAD, large ? int(kThreadHeap) : kUsualPad);
+    largeSteps = large;
+#endif
+}
+
+void preferLargePagesForThisThreadsHeap() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    // Only a heap made usable whole can take large pages.
+    if (!largeSteps)
+        return;
+    void *probe = std::malloc(64);
+    const auto at = reinterpret_cast<std::uintptr_t>(probe);
+    std::free(probe);
+    // The first thread's heap lies below the program break and grows by it: left as it is.
+    if (at < reinterpret_cast<std::uintptr_t>(sbrk(0)))
+        return;
+    madvise(reinterpret_cast<void *>(at & ~(kThreadHeap - 1)), kThreadHeap, MADV_HUGEPAGE);
+#endif
 }

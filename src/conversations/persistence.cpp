@@ -5,7 +5,9 @@
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "sessionfragments.h"
+#include "sessionspreload.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QLoggingCategory>
 
@@ -140,12 +142,21 @@ QCoro::Task<> ChatScreenState::_restoreState() {
         // Not a string: the restore's own read below ends it.
     }
     if (savedText) {
-        static QThreadPool parsers;
-        auto parsing =
-            onWorker(&parsers, [text = std::move(*savedText)] { return sessionsFromJson(text); });
-        auto parsed = co_await parsing;
+        // Parsed already, or under way, when the application began reading this text at launch.
+        QFuture<std::optional<QList<ChatSession>>> preloaded =
+            takePreloadedSessions(_prefsPath, *savedText);
+        if (preloaded.isValid()) {
+            // In locals: g++ 12 may destroy a temporary awaited here twice.
+            QCoro::Task<> finished = qCoro(QFuture<void>(preloaded)).waitForFinished();
+            co_await finished;
+            read.sessions = preloaded.takeResult();
+        } else {
+            static QThreadPool parsers;
+            auto parsing = onWorker(
+                &parsers, [text = std::move(*savedText)] { return sessionsFromJson(text); });
+            read.sessions = co_await parsing;
+        }
         read.present = true;
-        read.sessions = std::move(parsed);
         if (!self)
             co_return;
     }

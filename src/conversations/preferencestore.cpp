@@ -322,7 +322,8 @@ void PreferenceStore::closeAll() {
     openStores().clear();
 }
 
-QCoro::Task<std::shared_ptr<PreferenceStore>> PreferenceStore::obtain(QString path) {
+QCoro::Task<std::shared_ptr<PreferenceStore>> PreferenceStore::obtain(QString path,
+                                                                      ReadHook onRead) {
     auto &opening = openingStores();
     auto &open = openStores();
 
@@ -344,7 +345,12 @@ QCoro::Task<std::shared_ptr<PreferenceStore>> PreferenceStore::obtain(QString pa
     }
     opening.insert(path, {});
     static QThreadPool readers;
-    auto reading = onWorker(&readers, [path] { return load(path); });
+    auto reading = onWorker(&readers, [path, onRead = std::move(onRead)] {
+        Loaded loaded = load(path);
+        if (loaded.ok && onRead)
+            onRead(loaded.values);
+        return loaded;
+    });
     Loaded loaded = co_await reading;
     if (loaded.ok) {
         std::shared_ptr<PreferenceStore> store(new PreferenceStore(path, std::move(loaded.values)));

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,7 +56,11 @@ public:
 
     // The store kept in `path`, opened once per run; every caller gets the same handle. A file
     // that is not a readable store is moved aside (see README) and the store starts empty.
-    static QCoro::Task<std::shared_ptr<PreferenceStore>> obtain(QString path);
+    // `onRead`, when given to the call that reads the file, is called on the reading thread with
+    // the values as read, before the store is handed out: a caller can begin work on a large
+    // value without waiting for the window's thread.
+    using ReadHook = std::function<void(const QHash<QString, QVariant> &values)>;
+    static QCoro::Task<std::shared_ptr<PreferenceStore>> obtain(QString path, ReadHook onRead = {});
     static QString defaultPath();
     // Waits for every write, then forgets the open stores: the next obtain() reads the file
     // again, as a new run of the application would.

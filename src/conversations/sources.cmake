@@ -7,6 +7,7 @@ list(APPEND LUMORA_SOURCES
     conversations/largebuffer.h conversations/largebuffer.cpp
     conversations/preferencestore.h conversations/preferencestore.cpp
     conversations/preferencefile.h
+    conversations/sessionspreload.h conversations/sessionspreload.cpp
     conversations/sessionfragments.h conversations/sessionfragments.cpp
     conversations/persistence.cpp
     conversations/sessionops.cpp

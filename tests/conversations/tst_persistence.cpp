@@ -2,6 +2,7 @@
 #include "chatscreenstate.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "sessionspreload.h"
 #include "testhelpers.h"
 
 #include <QDir>
@@ -186,23 +187,29 @@ private Q_SLOTS:
         QFETCH(QString, endpoint);
         QFETCH(bool, dark);
 
-        StateFixture f;
-        f.writeStore(store);
-        QVERIFY(f.startAndWait());
-        ChatScreenState &s = *f.state;
-        QCOMPARE(s.sessions().size(), sessionCount);
-        const auto active =
-            std::find_if(s.sessions().cbegin(), s.sessions().cend(),
-                         [&](const ChatSession &c) { return c.id == s.activeSessionId(); });
-        QVERIFY(active != s.sessions().cend());
-        QCOMPARE(active->title, activeTitle);
-        QCOMPARE(s.messages(), active->messages);
-        QCOMPARE(s.contextWindow(), contextWindow);
-        QCOMPARE(s.endpoint(), endpoint);
-        QCOMPARE(s.isDarkTheme(), dark);
-        QCOMPARE(PremiumTheme::instance()->isDark(), dark);
-        // The restore itself writes nothing back.
-        QCOMPARE(f.savedStore(), QJsonDocument::fromJson(store).object());
+        // Alike whether the conversations were read at launch, ahead of the restore, or not.
+        for (const bool readAtLaunch : {false, true}) {
+            StateFixture f;
+            f.writeStore(store);
+            if (readAtLaunch)
+                beginSessionsPreload(f.storePath());
+            QVERIFY(f.startAndWait());
+            const ChatScreenState &s = *f.state;
+            QCOMPARE(s.sessions().size(), sessionCount);
+            const auto active =
+                std::find_if(s.sessions().cbegin(), s.sessions().cend(),
+                             [&](const ChatSession &c) { return c.id == s.activeSessionId(); });
+            QVERIFY(active != s.sessions().cend());
+            QCOMPARE(active->title, activeTitle);
+            QCOMPARE(s.messages(), active->messages);
+            QCOMPARE(s.contextWindow(), contextWindow);
+            QCOMPARE(s.endpoint(), endpoint);
+            QCOMPARE(s.isDarkTheme(), dark);
+            QCOMPARE(PremiumTheme::instance()->isDark(), dark);
+            // The restore itself writes nothing back.
+            QCOMPARE(f.savedStore(), QJsonDocument::fromJson(store).object());
+            PreferenceStore::closeAll();
+        }
     }
 
     void aSaveWritesEveryKeyAndARestartRestoresThem() {
