@@ -1,5 +1,7 @@
 #include "largebuffer.h"
 
+#include <QThreadPool>
+
 #include <atomic>
 #include <cstdint>
 
@@ -47,7 +49,10 @@ void growHeapsInLargeSteps([[maybe_unused]] bool large) {
     // A new heap is then usable whole from the start; memory not written stays unbacked.
     constexpr int kUsualPad = 128 * 1024; // glibc's own
     mallopt(M_TOP_PAD, large ? int(kThreadHeap) : kUsualPad);
-    largeSteps = large;
+    const bool wasLarge = largeSteps.exchange(large);
+    // What was freed meanwhile stayed with the heaps: it is given back, off the caller's thread.
+    if (wasLarge && !large)
+        QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 #endif
 }
 
