@@ -201,11 +201,19 @@ void ReplyColumn::dataChanged(const QModelIndex &topLeft, const QModelIndex &bot
 void ReplyColumn::readRow(int row, Slot &slot) {
     const QModelIndex index = _model->index(row, 0);
     slot.isCode = _isCodeRole >= 0 && index.data(_isCodeRole).toBool();
-    const int bodyRole = _roles.value("body", -1);
-    const QString body = bodyRole >= 0 ? index.data(bodyRole).toString() : QString();
-    _characters += body.size() - slot.characters;
-    slot.characters = body.size();
-    slot.lineBreaks = body.count(u'\n');
+    qsizetype characters = 0;
+    if (const int lengthRole = _roles.value("length", -1); lengthRole >= 0) {
+        // A model that tells the body's shape: no body is copied to learn it.
+        characters = index.data(lengthRole).toLongLong();
+        slot.lineBreaks = index.data(_roles.value("lineBreaks", -1)).toLongLong();
+    } else {
+        const int bodyRole = _roles.value("body", -1);
+        const QString body = bodyRole >= 0 ? index.data(bodyRole).toString() : QString();
+        characters = body.size();
+        slot.lineBreaks = body.count(u'\n');
+    }
+    _characters += characters - slot.characters;
+    slot.characters = characters;
 }
 
 bool ReplyColumn::madeWhole() const {
