@@ -213,9 +213,10 @@ private Q_SLOTS:
         const qsizetype longest = MarkdownChunker::longestRun;
         const qsizetype line = MarkdownChunker::longestLine;
         // A line of "tok " from `from` to `end` is cut at every `line` characters.
-        const auto everyLine = [line](qsizetype from, qsizetype end) {
+        const auto everyLine = [](qsizetype from, qsizetype end) {
             QList<qsizetype> cuts;
-            for (qsizetype at = from + line; at < end; at += line)
+            for (qsizetype at = from + MarkdownChunker::longestLine; at < end;
+                 at += MarkdownChunker::longestLine)
                 cuts.append(at);
             return cuts;
         };
