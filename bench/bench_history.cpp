@@ -7,8 +7,10 @@
 #include "chatjson.h"
 #include "chatscreenstate.h"
 #include "historysearch.h"
+#include "largebuffer.h"
 #include "launchtocontent.h"
 #include "preferencestore.h"
+#include "sessionspreload.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -183,7 +185,9 @@ int firstFrameRun(const QElapsedTimer &sinceMain) {
     int argc = 1;
     char name[] = "bench_history";
     char *argv[] = {name, nullptr};
+    setApplicationIdentity();
     QGuiApplication app(argc, argv);
+    beginSessionsPreload(PreferenceStore::defaultPath()); // as the application's main() does
     setUpApplication(app);
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);
@@ -220,6 +224,9 @@ int firstFrameRun(const QElapsedTimer &sinceMain) {
 int main(int argc, char **argv) {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    // As the application's main() does: the restores below and the launches are the
+    // application's own.
+    growHeapsInLargeSteps();
     if (argc > 1 && qstrcmp(argv[1], "--first-frame") == 0)
         return firstFrameRun(sinceMain);
     if (argc > 1 && qstrcmp(argv[1], "--launch-to-content") == 0)

@@ -2,7 +2,6 @@
 
 #include "appsetup.h"
 #include "chatscreenstate.h"
-#include "largebuffer.h"
 #include "preferencestore.h"
 #include "sessionspreload.h"
 
@@ -49,11 +48,11 @@ int launchToContentChild(int conversations) {
     int argc = 1;
     char name[] = "launch";
     char *argv[] = {name, nullptr};
-    // As the application's main() does.
-    growHeapsInLargeSteps();
+    // As the application's main() does (the heaps were set at the start of this program's own).
+    setApplicationIdentity();
     QGuiApplication app(argc, argv);
-    setUpApplication(app);
     beginSessionsPreload(PreferenceStore::defaultPath());
+    setUpApplication(app);
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);
     double firstFrame = -1;

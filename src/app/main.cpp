@@ -21,13 +21,14 @@ int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     applyCommandLine(app);
     PremiumTheme::setPalette(PremiumThemePalette::light);
-    setUpApplication(app);
     // One running copy per settings folder: a second launch brings the first to the front.
     SingleInstance instance(settingsFolder());
     if (!instance.claim())
         return EXIT_SUCCESS;
-    // The saved conversations are read and parsed while the window is made.
+    // The saved conversations are read and parsed while the fonts are loaded and the window is
+    // made.
     beginSessionsPreload(PreferenceStore::defaultPath());
+    setUpApplication(app);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);

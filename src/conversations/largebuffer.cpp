@@ -1,5 +1,7 @@
 #include "largebuffer.h"
 
+#include <QThreadPool>
+
 #include <atomic>
 #include <cstdint>
 
@@ -47,7 +49,10 @@ void growHeapsInLargeSteps([[maybe_unused]] bool large) {
     // A new heap is then usable whole from the start; memory not written stays unbacked.
     constexpr int kUsualPad = 128 * 1024; // glibc's own
     mallopt(M_TOP_PAD, large ? int(kThreadHeap) : kUsualPad);
-    largeSteps = large;
+    const bool wasLarge = largeSteps.exchange(large);
+    // What was freed meanwhile stayed with the heaps: it is given back, off the caller's thread.
+    if (wasLarge && !large)
+        QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 #endif
 }
 
@@ -59,9 +64,17 @@ void preferLargePagesForThisThreadsHeap() {
     void *probe = std::malloc(64);
     const auto at = reinterpret_cast<std::uintptr_t>(probe);
     std::free(probe);
-    // The first thread's heap lies below the program break and grows by it: left as it is.
-    if (at < reinterpret_cast<std::uintptr_t>(sbrk(0)))
+    const auto programBreak = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (at < programBreak) {
+        // The first thread's heap ends at the program break; what lies between this allocation
+        // and the break is where its next allocations go.
+        constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+        const std::uintptr_t from = (at + kLargePage - 1) & ~(kLargePage - 1);
+        if (programBreak > from + kLargePage)
+            madvise(reinterpret_cast<void *>(from), (programBreak - from) & ~(kLargePage - 1),
+                    MADV_HUGEPAGE);
         return;
+    }
     madvise(reinterpret_cast<void *>(at & ~(kThreadHeap - 1)), kThreadHeap, MADV_HUGEPAGE);
 #endif
 }

@@ -13,8 +13,8 @@ QByteArray largeBuffer(qsizetype size);
 // system as usual.
 void growHeapsInLargeSteps(bool large = true);
 
-// Before the calling thread makes many records at once (tens of MB of small allocations): its
-// heap is backed by large pages where the system offers them, so that the memory costs a few
-// page faults instead of thousands. Only between growHeapsInLargeSteps() and its end; a hint,
-// nothing changes where it is not taken.
+// Before the calling thread makes much at once (the history's records, or the screen built from
+// them): where its heap can take them, the system is asked to back it with large pages, so that
+// tens of MB cost a few page faults instead of thousands. Only between growHeapsInLargeSteps()
+// and its end; a hint, nothing changes where it is not taken.
 void preferLargePagesForThisThreadsHeap();

@@ -2,6 +2,7 @@
 #include "backgroundjob.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "largebuffer.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "sessionfragments.h"
@@ -146,6 +147,7 @@ QCoro::Task<> ChatScreenState::_restoreState() {
         QFuture<std::optional<QList<ChatSession>>> preloaded =
             takePreloadedSessions(_prefsPath, *savedText);
         if (preloaded.isValid()) {
+            preferLargePagesForThisThreadsHeap(); // for the screen made from them
             // In locals: g++ 12 may destroy a temporary awaited here twice.
             QCoro::Task<> finished = qCoro(QFuture<void>(preloaded)).waitForFinished();
             co_await finished;

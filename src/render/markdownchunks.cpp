@@ -105,6 +105,8 @@ void MarkdownChunker::advance(QStringView text, QList<qsizetype> &runStarts) {
         const qsizetype lineEnd = text.indexOf(u'\n', _lineStart);
         if (lineEnd < 0)
             break;
+        // A line read whole is cut where it would have been cut while it arrived.
+        cutLongLine(text.first(lineEnd), runStarts);
         readLine(text.sliced(_lineStart, lineEnd - _lineStart), _lineStart, runStarts);
         _lineStart = lineEnd + 1;
     }
@@ -129,17 +131,16 @@ void MarkdownChunker::startRun(qsizetype at, QList<qsizetype> &runStarts) {
 }
 
 void MarkdownChunker::cutLongLine(QStringView text, QList<qsizetype> &runStarts) {
-    while (_fenceLength == 0 && text.size() - _runStart > longestRun) {
-        // After the last space of the run's second half, or at its end in a word that long.
-        const qsizetype limit = _runStart + longestRun;
-        const qsizetype from = std::max(_lineStart, _runStart + longestRun / 2);
-        qsizetype cut = _lineStart;
-        if (from < limit) {
-            cut = text.sliced(from, limit - from).lastIndexOf(u' ');
-            cut = cut < 0 ? limit : from + cut + 1;
-            if (text[cut - 1].isHighSurrogate())
-                --cut;
-        }
+    // A line that alone goes on too long: whatever has arrived of it, the cuts depend only on its
+    // first `longestLine` characters after each cut.
+    while (_fenceLength == 0 && text.size() - _lineStart > longestLine) {
+        // After the last space of the line's second half, or at the limit in a word that long.
+        const qsizetype limit = _lineStart + longestLine;
+        const qsizetype from = _lineStart + longestLine / 2;
+        qsizetype cut = text.sliced(from, limit - from).lastIndexOf(u' ');
+        cut = cut < 0 ? limit : from + cut + 1;
+        if (text[cut - 1].isHighSurrogate())
+            --cut;
         startRun(cut, runStarts);
         // The rest of the line is read as a line of its own, which no cut before it waits for.
         _lineStart = _decidedLine = cut;

@@ -11,15 +11,17 @@
 //
 // A run is also kept short, whatever its Markdown, so that no piece of text costs more than a
 // bounded share of a frame to lay out and draw: past `longRun` characters it ends at the next
-// line after a blank one; past `longestRun` at the next line, and a line that alone goes on past
-// it is cut after a space. Such cuts may part a paragraph, a list or a table, and a link from
-// its definition, which only very long text ever meets.
+// line after a blank one; past `longestRun` at the next line; a line that goes on past
+// `longestLine` is cut after a space (a model repeating itself sends one endless line). Such cuts
+// may part a paragraph, a list or a table, and a link from its definition, which only very long
+// text ever meets.
 //
 // Fed a growing text, it reads each complete line once.
 class MarkdownChunker {
 public:
     static constexpr qsizetype longRun = 4 * 1024;
     static constexpr qsizetype longestRun = 2 * longRun;
+    static constexpr qsizetype longestLine = 2 * 1024;
 
     // Starts reading at `from` of the texts given to advance().
     explicit MarkdownChunker(qsizetype from = 0);

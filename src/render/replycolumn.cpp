@@ -14,6 +14,8 @@ namespace {
 
 // How long a frame may spend making pieces that are near the window but not in view.
 constexpr qint64 kMakingBudgetMs = 6;
+// Pieces of at least this many characters tell what making a character costs.
+constexpr qsizetype kCostSample = 1024;
 // Pieces are made within this many window heights of the window and destroyed beyond `kFar`.
 constexpr qreal kNear = 1;
 constexpr qreal kFar = 3;
@@ -199,11 +201,19 @@ void ReplyColumn::dataChanged(const QModelIndex &topLeft, const QModelIndex &bot
 void ReplyColumn::readRow(int row, Slot &slot) {
     const QModelIndex index = _model->index(row, 0);
     slot.isCode = _isCodeRole >= 0 && index.data(_isCodeRole).toBool();
-    const int bodyRole = _roles.value("body", -1);
-    const QString body = bodyRole >= 0 ? index.data(bodyRole).toString() : QString();
-    _characters += body.size() - slot.characters;
-    slot.characters = body.size();
-    slot.lineBreaks = body.count(u'\n');
+    qsizetype characters = 0;
+    if (const int lengthRole = _roles.value("length", -1); lengthRole >= 0) {
+        // A model that tells the body's shape: no body is copied to learn it.
+        characters = index.data(lengthRole).toLongLong();
+        slot.lineBreaks = index.data(_roles.value("lineBreaks", -1)).toLongLong();
+    } else {
+        const int bodyRole = _roles.value("body", -1);
+        const QString body = bodyRole >= 0 ? index.data(bodyRole).toString() : QString();
+        characters = body.size();
+        slot.lineBreaks = body.count(u'\n');
+    }
+    _characters += characters - slot.characters;
+    slot.characters = characters;
 }
 
 bool ReplyColumn::madeWhole() const {
@@ -348,6 +358,8 @@ void ReplyColumn::make(qsizetype row) {
     QQmlComponent *component = slot.isCode ? _codeDelegate : _textDelegate;
     if (!component || !_model)
         return;
+    QElapsedTimer making;
+    making.start();
     QQmlContext *context = component->creationContext();
     QObject *object = component->beginCreate(context ? context : qmlContext(this));
     auto *piece = qobject_cast<QQuickItem *>(object);
@@ -373,6 +385,10 @@ void ReplyColumn::make(qsizetype row) {
     connect(piece, &QQuickItem::heightChanged, this, &ReplyColumn::pieceResized);
     slot.measured = true;
     setHeight(row, piece->height());
+    // What a character costs to make, for choosing which near pieces fit in a frame.
+    if (slot.characters >= kCostSample)
+        _msPerCharacter = 0.75 * _msPerCharacter +
+                          0.25 * double(making.nsecsElapsed()) / 1e6 / double(slot.characters);
 }
 
 void ReplyColumn::unmake(qsizetype row) {
@@ -441,28 +457,51 @@ void ReplyColumn::cull() {
             slot.piece->setVisible(within(slot, nearTop, nearBottom));
     }
 
-    // The near ones are made: those in view at once, the others while the frame has time.
-    auto from = std::partition_point(_slots.cbegin(), _slots.cend(), [&](const Slot &slot) {
-        return slot.y + slot.height < nearTop;
-    });
+    // Those in view are made at once.
     QElapsedTimer spent;
     spent.start();
-    bool moreToMake = false;
-    for (qsizetype row = from - _slots.cbegin(); row < _slots.size(); ++row) {
+    const auto firstSeen = std::partition_point(
+        _slots.cbegin(), _slots.cend(), [&](const Slot &s) { return s.y + s.height < seen.top(); });
+    bool madeAny = false;
+    qsizetype row = firstSeen - _slots.cbegin();
+    for (; row < _slots.size(); ++row) {
         if (_placeFrom < _slots.size())
             place(); // a piece made above moved the rest
-        const Slot &slot = _slots.at(row);
-        if (slot.y > nearBottom)
+        if (_slots.at(row).y > seen.bottom())
             break;
-        if (slot.piece) {
-            slot.piece->setVisible(true);
-            continue;
+        if (!_slots.at(row).piece) {
+            make(row);
+            madeAny = true;
         }
-        if (!within(slot, seen.top(), seen.bottom()) && spent.elapsed() >= kMakingBudgetMs) {
+    }
+    // Then the near ones, nearest first, while the frame has time: one that would not fit waits
+    // for a frame with nothing else to make.
+    bool moreToMake = false;
+    auto makeNear = [&](qsizetype near) {
+        const Slot &slot = _slots.at(near);
+        if (slot.piece)
+            return true;
+        const double costMs = double(slot.characters) * _msPerCharacter;
+        if (madeAny && double(spent.elapsed()) + costMs > double(kMakingBudgetMs)) {
             moreToMake = true;
-            continue;
+            return false;
         }
-        make(row);
+        make(near);
+        madeAny = true;
+        return true;
+    };
+    for (qsizetype below = row; below < _slots.size(); ++below) {
+        if (_placeFrom < _slots.size())
+            place();
+        if (_slots.at(below).y > nearBottom || !makeNear(below))
+            break;
+    }
+    for (qsizetype above = (firstSeen - _slots.cbegin()) - 1; above >= 0; --above) {
+        if (_placeFrom < _slots.size())
+            place();
+        const Slot &slot = _slots.at(above);
+        if (slot.y + slot.height < nearTop || !makeNear(above))
+            break;
     }
     if (_placeFrom < _slots.size())
         place();

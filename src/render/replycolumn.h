@@ -119,10 +119,11 @@ private:
     QHash<QByteArray, int> _roles; // the model's roles by name
 
     QList<Slot> _slots;
-    qsizetype _characters = 0; // of all rows
-    QList<qsizetype> _made;    // rows with a piece, in no order
-    qsizetype _placeFrom = 0;  // the first slot whose place is out of date, or past the end
-    qreal _shiftAbove = 0;     // how much pieces above the view grew since the last placing
+    qsizetype _characters = 0;       // of all rows
+    QList<qsizetype> _made;          // rows with a piece, in no order
+    qsizetype _placeFrom = 0;        // the first slot whose place is out of date, or past the end
+    qreal _shiftAbove = 0;           // how much pieces above the view grew since the last placing
+    double _msPerCharacter = 0.0015; // what making a piece costs, measured as pieces are made
     QMetaObject::Connection _frames;
     QList<QMetaObject::Connection> _modelConnections;
 };

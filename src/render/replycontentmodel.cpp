@@ -21,16 +21,22 @@ QVariant ReplyContentModel::data(const QModelIndex &index, int role) const {
         return p.language;
     case HasLanguageRole:
         return p.hasLanguage;
+    // The body's shape, read where it stands: a view of a finished reply costs no copy.
+    case LengthRole:
+        return _finished ? p.bodyEnd - p.bodyStart : p.body.size();
+    case LineBreaksRole:
+        return (_finished ? QStringView(_finishedText).sliced(p.bodyStart, p.bodyEnd - p.bodyStart)
+                          : QStringView(p.body))
+            .count(u'\n');
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> ReplyContentModel::roleNames() const {
-    return {{IsCodeRole, "isCode"},
-            {BodyRole, "body"},
-            {LanguageRole, "language"},
-            {HasLanguageRole, "hasLanguage"}};
+    return {{IsCodeRole, "isCode"},     {BodyRole, "body"},
+            {LanguageRole, "language"}, {HasLanguageRole, "hasLanguage"},
+            {LengthRole, "length"},     {LineBreaksRole, "lineBreaks"}};
 }
 
 void ReplyContentModel::setText(const QString &text) {

@@ -21,6 +21,8 @@ public:
         BodyRole,                      /**< Markdown text, or the code */
         LanguageRole,                  /**< a code block's language tag, or "" */
         HasLanguageRole,               /**< a code block has a language tag */
+        LengthRole,                    /**< the body's length in characters */
+        LineBreaksRole,                /**< how many line breaks the body holds */
     };
     Q_ENUM(Role)
 

@@ -77,10 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QList<qsizetype> inOneGo;
     MarkdownChunker().finish(text, inOneGo);
     FUZZ_CHECK(runStarts == inOneGo);
-    // Knowing the complete text, a reference definition anywhere in it keeps it whole; while it
-    // arrives, only a definition already read can (the finished reply is set anew).
+    // Knowing the complete text, a reference definition anywhere in it keeps it whole but for the
+    // cuts of overlong lines; while it arrives, only a definition already read can (the finished
+    // reply is set anew).
     const QList<qsizetype> complete = markdownRunStarts(text);
-    FUZZ_CHECK(complete == inOneGo || complete.isEmpty());
+    FUZZ_CHECK(std::includes(inOneGo.cbegin(), inOneGo.cend(), complete.cbegin(), complete.cend()));
 
     ReplyContentModel atOnce;
     atOnce.follow(text);

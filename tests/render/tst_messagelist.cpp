@@ -215,12 +215,18 @@ private Q_SLOTS:
         for (qreal y = startOf(list); y < endOf(list) + step; y += step) {
             list->setProperty("contentY", std::min(y, endOf(list)));
             QVERIFY(harness.frame());
-            const QList<QQuickItem *> made = madePieces();
-            QVERIFY2(made.size() <= 8, qPrintable(QString::number(made.size())));
-            for (QQuickItem *piece : made)
+            // Held and drawn: a bounded share of the text, in pieces of bounded length.
+            qsizetype held = 0;
+            for (QQuickItem *piece : madePieces()) {
                 QVERIFY(textOf(piece).size() <= MarkdownChunker::longestRun);
-            const qsizetype drawn = shownPieces().size();
-            QVERIFY2(drawn >= 1 && drawn <= 4, qPrintable(QString::number(drawn)));
+                held += textOf(piece).size();
+            }
+            QVERIFY2(held <= 8 * MarkdownChunker::longestRun, qPrintable(QString::number(held)));
+            qsizetype drawn = 0;
+            for (QQuickItem *piece : shownPieces())
+                drawn += textOf(piece).size();
+            QVERIFY2(drawn > 0 && drawn <= 4 * MarkdownChunker::longestRun,
+                     qPrintable(QString::number(drawn)));
         }
         QCOMPARE(offsetOf(list), endOf(list) - startOf(list));
         QVERIFY(reply.endsWith(textOf(shownPieces().constLast()).right(100)));

@@ -211,12 +211,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("markdown");
         QTest::addColumn<QList<qsizetype>>("cuts");
         const qsizetype longest = MarkdownChunker::longestRun;
+        const qsizetype line = MarkdownChunker::longestLine;
+        // A line of "tok " from `from` to `end` is cut at every `line` characters.
+        const auto everyLine = [](qsizetype from, qsizetype end) {
+            QList<qsizetype> cuts;
+            for (qsizetype at = from + MarkdownChunker::longestLine; at < end;
+                 at += MarkdownChunker::longestLine)
+                cuts.append(at);
+            return cuts;
+        };
         QTest::newRow("one line of words, after a space")
-            << u"tok "_s.repeated(longest * 5 / 8) << QList<qsizetype>{longest, 2 * longest};
-        QTest::newRow("a word longer than a run")
-            << u"x"_s.repeated(longest + longest / 4) << QList{longest};
+            << u"tok "_s.repeated(line * 5 / 8) << QList<qsizetype>{line, 2 * line};
+        QTest::newRow("one line of words, then more lines")
+            << u"tok "_s.repeated(line * 5 / 8) + u"\nnext\n"_s << QList<qsizetype>{line, 2 * line};
+        QTest::newRow("a word longer than a line")
+            << u"x"_s.repeated(line + line / 4) << QList{line};
         QTest::newRow("a character of two units stays whole")
-            << u"x"_s.repeated(longest - 1) + u"😀"_s.repeated(10) << QList{longest - 1};
+            << u"x"_s.repeated(line - 1) + u"😀"_s.repeated(10) << QList{line - 1};
         QTest::newRow("lines without a blank one, at a line")
             << u"abcdefghi\n"_s.repeated(longest * 3 / 20)
             << QList<qsizetype>{(longest / 10 + 1) * 10}; // the first line past the length
@@ -225,7 +236,8 @@ private Q_SLOTS:
             << u"- item\n\n"_s.repeated(MarkdownChunker::longRun * 5 / 16)
             << QList<qsizetype>{MarkdownChunker::longRun + 8, 2 * (MarkdownChunker::longRun + 8)};
         QTest::newRow("a reference definition, only for length")
-            << u"[a]: http://x\n\n"_s + u"tok "_s.repeated(longest * 3 / 8) << QList{longest - 1};
+            << u"[a]: http://x\n\n"_s + u"tok "_s.repeated(longest * 3 / 8)
+            << everyLine(15, 15 + longest * 3 / 2);
         QTest::newRow("an open fence is left whole")
             << u"```\n"_s + u"a\n"_s.repeated(20000) << QList<qsizetype>{};
     }
