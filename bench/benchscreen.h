@@ -6,11 +6,13 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -115,3 +117,43 @@ private:
     QElapsedTimer _clock;
     bool _started = false;
 };
+
+// The longest the window's thread went without turning its event loop: the longest a key press
+// would have waited for it.
+class TurnWatch : public QObject {
+public:
+    TurnWatch() {
+        _tick.setInterval(0);
+        connect(&_tick, &QTimer::timeout, this, [this] {
+            _longest = std::max(_longest, double(_since.nsecsElapsed()) / 1e6);
+            _since.start();
+        });
+        _since.start();
+        _tick.start();
+    }
+    // The longest wait since the last call.
+    double take() {
+        _longest = std::max(_longest, double(_since.nsecsElapsed()) / 1e6);
+        return std::exchange(_longest, 0.0);
+    }
+
+private:
+    QTimer _tick;
+    QElapsedTimer _since;
+    double _longest = 0;
+};
+
+// A line of /proc/self/status in megabytes: "VmHWM" (the peak so far) or "VmRSS" (now).
+inline double statusMegabytes(QByteArrayView field) {
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field) && line.size() > field.size() && line[field.size()] == ':')
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+inline double peakResidentMegabytes() {
+    return statusMegabytes("VmHWM");
+}

@@ -13,41 +13,6 @@ namespace {
 // "tok " pieces a second).
 constexpr double kCharactersPerSecond = 2e6;
 
-// The longest the window's thread went without turning its event loop: the longest a key press
-// would have waited for it.
-class TurnWatch : public QObject {
-public:
-    TurnWatch() {
-        _tick.setInterval(0);
-        connect(&_tick, &QTimer::timeout, this, [this] {
-            _longest = std::max(_longest, double(_since.nsecsElapsed()) / 1e6);
-            _since.start();
-        });
-        _since.start();
-        _tick.start();
-    }
-    // The longest wait since the last call.
-    double take() {
-        _longest = std::max(_longest, double(_since.nsecsElapsed()) / 1e6);
-        return std::exchange(_longest, 0.0);
-    }
-
-private:
-    QTimer _tick;
-    QElapsedTimer _since;
-    double _longest = 0;
-};
-
-double peakResidentMegabytes() {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
 QQuickItem *messageList(QQuickItem *in) {
     if (in->metaObject()->indexOfProperty("maxBubbleWidth") >= 0)
         return in;

@@ -47,10 +47,15 @@ void ChatScreenState::start() {
     PremiumTheme::setPalette(PremiumThemePalette::light);
     _restoring = true;
     restoreThenEnsureSession();
-    _loadAvailableModels();
-    // A kept API key arrives after the first model list went out: the list is asked again.
-    connect(ApiKeyStore::instance(), &ApiKeyStore::keyLoaded, this,
-            [this] { _loadAvailableModels(); });
+    // The first list goes out at once, to the default address and without a key: the server
+    // the key belongs to is known only once the restore has set the base URL.
+    loadModelsFrom(defaultEndpoint(), QString());
+    // A kept API key that arrives after the restore asks for the list again; one that arrives
+    // during it waits for the restored base URL (restoreThenEnsureSession).
+    connect(ApiKeyStore::instance(), &ApiKeyStore::keyLoaded, this, [this] {
+        if (!_restoring)
+            _loadAvailableModels();
+    });
     ApiKeyStore::instance()->load();
     // Keyboard focus goes to the input bar's key listener, which the screen does when shown.
     connect(_promptController, &PromptController::textChanged, this,
@@ -65,6 +70,9 @@ QCoro::Task<> ChatScreenState::restoreThenEnsureSession() {
     _ensureSession();
     growHeapsInLargeSteps(false); // the history is in memory
     _restoring = false;
+    // The user's own server, and the key that belongs to it, if the first list did not ask them.
+    if (_endpoint != defaultEndpoint() || !ApiKeyStore::instance()->key().isEmpty())
+        _loadAvailableModels();
     rebuild(0); // the send control follows
     Q_EMIT restored();
 }

@@ -141,6 +141,9 @@ public:
     // --- model server (server/) ---------------------------------------------------------------
     QCoro::Task<> _loadAvailableModels();
     Q_INVOKABLE void loadAvailableModels() { _loadAvailableModels(); }
+    // The list from `endpoint`, asked with `apiKey`; applied only while `endpoint` is still the
+    // one set.
+    QCoro::Task<> loadModelsFrom(QString endpoint, QString apiKey);
     QCoro::Task<> _sendMessage();
     Q_INVOKABLE void sendMessage() { _sendMessage(); }
     // The history text of the last `window` messages (server/prompt.cpp).

@@ -1,9 +1,11 @@
 // Sending a question and streaming the reply.
 #include "apikeystore.h"
+#include "boundedbody.h"
 #include "chatscreenstate.h"
 #include "errorbody.h"
 #include "generationrequests.h"
 #include "httpoutcome.h"
+#include "modelserverexchange.h"
 #include "modelserverrequest.h"
 #include "ndjsonstream.h"
 #include "ownedreply.h"
@@ -45,22 +47,15 @@ QString headTimeoutDescription(std::chrono::milliseconds limit) {
 }
 
 // The server's reason for a failed answer, from a body of at most 64 KiB read within a short
-// limit of its own.
+// limit of its own. A longer body is no short reason; it is not read on.
 QCoro::Task<std::optional<QString>> readServerReason(QNetworkReply *reply) {
     QPointer<QNetworkReply> watched(reply);
-    // A longer body is no short reason; there is no need to read it.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-        if (reply->bytesAvailable() > kErrorBodyBytes)
-            reply->abort();
-    });
+    const BoundedBody body(reply, kErrorBodyBytes, kErrorBodyBytes);
     ReplyWait done(reply, ReplyWait::Finished, ServerSeam::instance().errorBodyLimit());
     co_await done.reached();
-    if (!watched || !watched->isFinished() || isTransportFailure(*watched))
+    if (!watched || !watched->isFinished() || isTransportFailure(*watched) || body.overCap())
         co_return std::nullopt;
-    const QByteArray body = watched->read(kErrorBodyBytes + 1);
-    if (body.size() > kErrorBodyBytes)
-        co_return std::nullopt;
-    co_return serverErrorText(body);
+    co_return serverErrorText(body.bytes());
 }
 
 } // namespace
@@ -217,28 +212,34 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
         prompt = webSearchPrompt(found, window, history, question);
     }
 
-    // A reply of its own, dropped when the request ends however it ends.
+    // A reply of its own, dropped when the request ends however it ends. Only the head has a
+    // time limit; the body may stream for as long as the model writes.
     QNetworkRequest wire =
         modelServerRequest(_endpoint, u"api/generate", ApiKeyStore::instance()->key());
     wire.setHeader(QNetworkRequest::ContentTypeHeader,
                    QByteArray("application/json; charset=utf-8"));
-    const QPointer<SentOnceBody> body =
-        new SentOnceBody(generateRequestBody(_selectedModel.value_or(QString()), prompt));
-    const OwnedReply reply(ServerSeam::instance().network()->post(wire, body.get()));
-    body->watch(reply.get());
-    request->reply = reply.get();
-
-    // Only the head has a time limit; the body may stream for as long as the model writes.
     const std::chrono::milliseconds headLimit = ServerSeam::instance().generationHeadLimit();
-    ReplyWait head(reply.get(), ReplyWait::Head, headLimit);
-    const bool headInTime = co_await head.reached();
+    const auto began = [request](QNetworkReply *r) {
+        boundReadBuffer(r);
+        request->reply = r;
+    };
+    const auto goOn = [self, request] { return self && !request->abandoned && !request->stopText; };
+    const ModelServerExchange sent = co_await exchangeWithModelServer(
+        std::move(wire), generateRequestBody(_selectedModel.value_or(QString()), prompt),
+        ReplyWait::Head, headLimit, began, goOn);
+    const OwnedReply reply(sent.reply);
+    const QPointer<SentOnceBody> body = sent.body;
     if (!self || request->abandoned)
         co_return;
     if (request->stopText) {
         endStopped(*request);
         co_return;
     }
-    if (!headInTime) {
+    if (sent.refusedRedirect) {
+        setRequestError(*request, kConnectionError + *sent.refusedRedirect);
+        co_return;
+    }
+    if (!sent.inTime) {
         reply->abort();
         setRequestError(*request, kConnectionError + headTimeoutDescription(headLimit));
         co_return;

@@ -1,10 +1,12 @@
 // Asking the model server which models it offers.
 #include "apikeystore.h"
 #include "bodytext.h"
+#include "boundedbody.h"
 #include "chatscreenstate.h"
 #include "errorbody.h"
 #include "httpoutcome.h"
 #include "modellist.h"
+#include "modelserverexchange.h"
 #include "modelserverrequest.h"
 #include "ownedreply.h"
 #include "replywait.h"
@@ -32,37 +34,35 @@ bool isRefusal(const QNetworkReply &reply) {
 }
 
 QCoro::Task<ModelListAnswer> requestModelList(QNetworkRequest request) {
-    const OwnedReply reply(ServerSeam::instance().network()->get(request));
-    // A refusal's body is read only for a short reason; a longer one is not read on.
-    auto reasonTooLong = std::make_shared<bool>(false);
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
-                     [r = reply.get(), reasonTooLong] {
-                         const bool refused = isRefusal(*r);
-                         if (r->bytesAvailable() > (refused ? kErrorBodyBytes : kLargestList)) {
-                             *reasonTooLong = refused;
-                             r->abort();
-                         }
-                     });
-    // The limit covers the whole exchange, body included.
-    ReplyWait done(reply.get(), ReplyWait::Finished, ServerSeam::instance().modelListLimit());
-    const bool inTime = co_await done.reached();
+    // The body is taken as it arrives, up to what a list (or a refusal's short reason) can be.
+    std::optional<BoundedBody> body;
+    const auto began = [&body](QNetworkReply *r) {
+        body.emplace(r, kLargestList, kErrorBodyBytes);
+    };
+    // The limit covers the whole exchange, redirects and body included.
+    const ModelServerExchange exchange =
+        co_await exchangeWithModelServer(std::move(request), std::nullopt, ReplyWait::Finished,
+                                         ServerSeam::instance().modelListLimit(), began);
+    const OwnedReply reply(exchange.reply);
     ModelListAnswer answer;
-    if (!reply.get() || !inTime)
+    if (!reply.get() || !exchange.inTime || exchange.refusedRedirect)
         co_return answer;
-    if (*reasonTooLong) {
+    const bool refused = isRefusal(*reply.get());
+    if (refused && body->overCap()) {
+        // A refusal's body is read only for a short reason.
         answer.kind = ModelListAnswer::OtherStatus;
         co_return answer;
     }
     if (isTransportFailure(*reply.get()))
         co_return answer;
-    if (isRefusal(*reply.get())) {
+    if (refused) {
         answer.kind = ModelListAnswer::OtherStatus;
-        answer.reason = serverErrorText(reply->read(kErrorBodyBytes));
+        answer.reason = serverErrorText(body->bytes());
         co_return answer;
     }
-    const auto body =
-        decodeBodyText(reply->readAll(), reply->rawHeader("Content-Type"), BodyUse::Json);
-    if (const auto names = body ? modelNamesFromTags(body->toUtf8()) : std::nullopt)
+    const auto text =
+        decodeBodyText(body->bytes(), reply->rawHeader("Content-Type"), BodyUse::Json);
+    if (const auto names = text ? modelNamesFromTags(text->toUtf8()) : std::nullopt)
         answer = {ModelListAnswer::Listed, *names, std::nullopt};
     co_return answer;
 }
@@ -70,10 +70,15 @@ QCoro::Task<ModelListAnswer> requestModelList(QNetworkRequest request) {
 } // namespace
 
 QCoro::Task<> ChatScreenState::_loadAvailableModels() {
+    co_await loadModelsFrom(_endpoint, ApiKeyStore::instance()->key());
+}
+
+QCoro::Task<> ChatScreenState::loadModelsFrom(QString endpoint, QString apiKey) {
     QPointer<ChatScreenState> self(this);
-    const ModelListAnswer answer = co_await requestModelList(
-        modelServerRequest(_endpoint, u"api/tags", ApiKeyStore::instance()->key()));
-    if (!self)
+    const ModelListAnswer answer =
+        co_await requestModelList(modelServerRequest(endpoint, u"api/tags", apiKey));
+    // The list of a server that is no longer the one set is not shown.
+    if (!self || endpoint != _endpoint)
         co_return;
     switch (answer.kind) {
     case ModelListAnswer::Listed:

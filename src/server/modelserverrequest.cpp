@@ -21,8 +21,12 @@ QNetworkRequest modelServerRequest(const QString &baseUrl, QStringView apiPath,
                                    const QString &apiKey) {
     QNetworkRequest request(modelServerUrl(baseUrl, apiPath));
     request.setHeader(QNetworkRequest::UserAgentHeader, appUserAgent());
+    // Credentials stay with their origin: each redirect of a request that carries them is
+    // judged before it is followed (see exchangeWithModelServer).
+    const bool credentials = !apiKey.isEmpty() || !request.url().userInfo().isEmpty();
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         credentials ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                     : QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMostRedirects);
     // HTTP/2 where a TLS server offers it; in the clear there is no offer to take, only an
     // upgrade that servers of this kind never answer.

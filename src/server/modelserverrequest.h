@@ -11,7 +11,9 @@ QUrl modelServerUrl(const QString &baseUrl, QStringView apiPath);
 
 // A request to the model server with what every one carries: the app's User-Agent, redirects
 // followed while they do not lower security (at most 5), HTTP/2 where the server offers it,
-// and the API key, when there is one, as a bearer token (it goes to this server alone).
+// and the API key, when there is one, as a bearer token. A request with credentials (the key,
+// or a user in the base URL) is sent with exchangeWithModelServer, which keeps them with the
+// base URL's origin.
 QNetworkRequest modelServerRequest(const QString &baseUrl, QStringView apiPath,
                                    const QString &apiKey);
 

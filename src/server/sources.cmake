@@ -7,6 +7,8 @@ list(APPEND LUMORA_SOURCES
     server/networkproxies.h server/networkproxies.cpp
     server/ownedreply.h
     server/sentoncebody.h server/sentoncebody.cpp
+    server/boundedbody.h server/boundedbody.cpp
+    server/modelserverexchange.h server/modelserverexchange.cpp
     server/apikeystore.h server/apikeystore.cpp
     server/errorbody.h server/errorbody.cpp
     server/modellist.h server/modellist.cpp

@@ -2,6 +2,7 @@
 // service, folded into one text for the web-search prompt.
 #include "chatscreenstate.h"
 
+#include "boundedbody.h"
 #include "generationrequests.h"
 #include "httpoutcome.h"
 #include "replywait.h"
@@ -44,10 +45,7 @@ QCoro::Task<std::optional<WholeAnswer>> getWhole(QNetworkRequest request,
     QPointer<QNetworkReply> reply = ServerSeam::instance().network()->get(request);
     if (asker)
         asker->reply = reply;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [r = reply.data()] {
-        if (r->bytesAvailable() > kLargestBody)
-            r->abort();
-    });
+    const BoundedBody body(reply, kLargestBody, kLargestBody);
     ReplyWait done(reply, ReplyWait::Finished, limit);
     const bool inTime = co_await done.reached();
 
@@ -58,7 +56,7 @@ QCoro::Task<std::optional<WholeAnswer>> getWhole(QNetworkRequest request,
                              reply->rawHeader("Content-Type"),
                              {}};
         if (answer->status == 200)
-            answer->body = reply->readAll();
+            answer->body = body.bytes();
     }
     if (reply) {
         reply->abort();

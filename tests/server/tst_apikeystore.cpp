@@ -1,8 +1,11 @@
 // The API key's round trip through a real Secret Service: a private D-Bus session with
 // gnome-keyring in it, both started for this test alone and gone after it.
 #include "apikeystore.h"
+#include "chatscreenstate.h"
+#include "loopbackmodelserver.h"
 #include "testhelpers.h"
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -110,6 +113,52 @@ private Q_SLOTS:
         QCOMPARE(store.key(), u"new"_s);
         QVERIFY(waitFor(store.store(QString())));
     }
+
+    // At start the key waits for the saved base URL: the list asked at once goes to the default
+    // address without it, and once the restore has set the user's server the list is asked
+    // again from there, with the key, even when the key was read before the restore ended.
+    void theKeyGoesOnlyToTheRestoredServer() {
+        loopback::ModelServer atDefault;
+        if (!atDefault.listen(11434))
+            QSKIP("the default port 11434 is taken on this machine");
+        loopback::ModelServer own;
+        QVERIFY(own.listen());
+        own.requireAuthorization("Bearer k-start");
+        own.setModels({u"own-model:latest"_s});
+        ApiKeyStore writer(nullptr);
+        QVERIFY(waitFor(writer.store(u"k-start"_s)));
+
+        StateFixture fixture;
+        // A large history: the key is read long before the restore ends.
+        QByteArray sessions = "[";
+        for (int i = 0; i < 4000; ++i)
+            sessions += QByteArray(i ? "," : "") + "{\"id\":\"" + QByteArray::number(100 + i) +
+                        "\",\"title\":\"Saved\",\"messages\":[{\"id\":\"1\",\"content\":\"" +
+                        QByteArray(4000, 'x') +
+                        "\",\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}";
+        sessions += "]";
+        fixture.writeStore(
+            "{\"ollama_endpoint\":" + loopback::ModelServer::jsonString(own.baseUrl()) +
+            ",\"chat_sessions\":" + loopback::ModelServer::jsonString(QString::fromUtf8(sessions)) +
+            "}");
+        ChatScreenState &state = *fixture.state;
+        QStringList order;
+        connect(ApiKeyStore::instance(), &ApiKeyStore::keyLoaded, &state,
+                [&] { order.append(u"key"_s); });
+        connect(&state, &ChatScreenState::restored, &state, [&] { order.append(u"restored"_s); });
+        state.start();
+        QTRY_COMPARE_WITH_TIMEOUT(state.availableModels(), own.models(), 20000);
+        QCOMPARE(order.join(u","_s), u"key,restored"_s);
+
+        QVERIFY(!atDefault.requestsFor("/api/tags").isEmpty());
+        for (const auto &request : atDefault.requests())
+            QVERIFY(request.header("Authorization").isEmpty());
+        const auto asked = own.requestsFor("/api/tags");
+        QVERIFY(!asked.isEmpty());
+        for (const auto &request : asked)
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer k-start"));
+        QVERIFY(waitFor(writer.store(QString())));
+    }
 };
 
 // Runs itself again inside a private D-Bus session, which ends with it, and a home of its own:
@@ -135,7 +184,7 @@ int main(int argc, char *argv[]) {
             return 1;
         return inner.exitStatus() == QProcess::NormalExit ? inner.exitCode() : 1;
     }
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     ApiKeyStoreTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,9 +1,12 @@
 // Answers a real deployment, or a hostile server, may give: each ends in what the user sees, and
 // the app lives on with its memory bounded.
 #include "chatagainstserver.h"
+#include "endlessserver.h"
 #include "hostileanswers.h"
 #include "preferencestore.h"
 #include "serverseam.h"
+
+#include <QProcess>
 
 #include <algorithm>
 
@@ -122,6 +125,28 @@ private Q_SLOTS:
         QVERIFY(added.first().endsWith(u'é'));
         QCOMPARE(added.last(), u"Connection error: the answer is longer than 16 MB"_s);
         QTRY_VERIFY(chat.server.requests().first().clientHungUp);
+    }
+
+    // From a server in another process, as fast as the loopback carries them: the caps count
+    // what has really arrived, so they fire however far the sender is ahead of this thread.
+    void endlessAtFullSpeed() {
+        QProcess process;
+        const std::optional<QString> endless = startEndlessServer(process, 60);
+        QVERIFY(endless);
+        ChatAgainstServer replying;
+        QVERIFY(replying.openAt(*endless + u"/text"_s));
+        QVERIFY(replying.ask(u"q"_s));
+        const QStringList added = replying.contents().mid(1);
+        QCOMPARE(added.size(), 2);
+        QVERIFY(added.first().size() <= 16 * 1024 * 1024);
+        QCOMPARE(added.last(), u"Connection error: the answer is longer than 16 MB"_s);
+
+        ChatAgainstServer listing;
+        QVERIFY(listing.openAt(*endless + u"/list"_s));
+        QVERIFY(waitFor(listing.state._loadAvailableModels()));
+        QCOMPARE(listing.state.modelStatus(), kListFailed);
+        process.kill();
+        process.waitForFinished();
     }
 
     // A list the app cannot use falls back like an unreadable one.

@@ -112,6 +112,97 @@ private Q_SLOTS:
         QVERIFY(moved.first().body.contains("\"prompt\""));
     }
 
+    // Credentials belong to the base URL's origin. A redirect of the model list (302) or of a
+    // question (307) within it is followed with them; to another port, address or host name it
+    // is followed without them; from https to http it is not followed at all.
+    void credentialsStayWithTheirOrigin_data() {
+        QTest::addColumn<QString>("credential");
+        QTest::addColumn<QString>("target");
+        for (const QString &credential : {u"none"_s, u"key"_s, u"user in the URL"_s}) {
+            for (const QString &target : {u"same origin"_s, u"other port"_s, u"other address"_s,
+                                          u"other name"_s, u"https to http"_s}) {
+                QTest::addRow("%s, %s", qPrintable(credential), qPrintable(target))
+                    << credential << target;
+            }
+        }
+    }
+
+    void credentialsStayWithTheirOrigin() {
+        QFETCH(QString, credential);
+        QFETCH(QString, target);
+        const QByteArray basic = "Basic " + QByteArray("lumo:p@ss").toBase64();
+        const QByteArray sent = credential == u"key"_s               ? QByteArray("Bearer k-1")
+                                : credential == u"user in the URL"_s ? basic
+                                                                     : QByteArray();
+        ChatAgainstServer chat;
+        const bool secure = target == u"https to http"_s;
+        if (secure)
+            chat.server.useTls(_certificates->signedByCa);
+        QVERIFY(chat.server.listen());
+        if (!sent.isEmpty())
+            chat.server.requireAuthorization(sent, "Basic realm=\"loopback\"");
+        ModelServer elsewhere;
+        const quint16 port = chat.server.port();
+        QByteArray moved;
+        ModelServer *receiver = &chat.server;
+        if (target == u"same origin"_s) {
+            moved = chat.server.baseUrl().toUtf8() + "/moved";
+        } else if (target == u"other name"_s) {
+            // The same server under another name: it would take the question without them.
+            chat.server.openWithoutAuthorization("/moved");
+            moved = "http://localhost:" + QByteArray::number(port) + "/moved";
+        } else if (target == u"other address"_s) {
+            QVERIFY(elsewhere.listen(0, QHostAddress(u"127.0.0.2"_s)));
+            receiver = &elsewhere;
+            moved = elsewhere.baseUrl().toUtf8() + "/moved";
+        } else {
+            QVERIFY(elsewhere.listen());
+            receiver = &elsewhere;
+            moved = elsewhere.baseUrl().toUtf8() + "/moved";
+        }
+        chat.server.enqueue("/api/tags", ModelServer::redirectAnswer(302, moved + "/api/tags"));
+        chat.server.enqueue("/api/generate",
+                            ModelServer::redirectAnswer(307, moved + "/api/generate"));
+        receiver->enqueue("/moved/api/tags", ModelServer::tagsAnswer({u"moved"_s}));
+        receiver->enqueue("/moved/api/generate", ModelServer::streamAnswer(kModel, {u"ok"_s}));
+
+        QString base = chat.server.baseUrl();
+        if (credential == u"user in the URL"_s)
+            base.replace(u"://"_s, u"://lumo:p%40ss@"_s);
+        QVERIFY(
+            waitFor(ApiKeyStore::instance()->store(credential == u"key"_s ? u"k-1"_s : QString())));
+        QVERIFY(chat.openAt(base));
+        const QString list = loadedList(chat);
+        QVERIFY(chat.ask(u"q"_s));
+        const QString reply = chat.contents().last();
+
+        if (secure) {
+            // Refused as the network layer refuses it for a request without credentials.
+            QCOMPARE(list, kListFailed);
+            QCOMPARE(reply, kConnectionError + u"Insecure redirect"_s);
+            QVERIFY(receiver->requestsFor("/moved/api/tags").isEmpty());
+            QVERIFY(receiver->requestsFor("/moved/api/generate").isEmpty());
+            return;
+        }
+        QCOMPARE(list, u"moved"_s);
+        QCOMPARE(reply, u"ok"_s);
+        const bool sameOrigin = target == u"same origin"_s;
+        for (const QByteArray &path :
+             {QByteArray("/moved/api/tags"), QByteArray("/moved/api/generate")}) {
+            const auto requests = receiver->requestsFor(path);
+            QVERIFY(!requests.isEmpty());
+            // Within the origin the server sees the credentials; elsewhere, never.
+            QCOMPARE(requests.last().header("Authorization"), sameOrigin ? sent : QByteArray());
+            for (const auto &request : requests) {
+                if (!sameOrigin)
+                    QVERIFY(request.header("Authorization").isEmpty());
+            }
+        }
+        const auto asked = receiver->requestsFor("/moved/api/generate");
+        QCOMPARE(asked.last().method, QByteArray("POST"));
+        QVERIFY(asked.last().body.contains("\"prompt\""));
+    }
+
     // Credentials in the base URL are offered as HTTP Basic when the server asks for them.
     void basicFromTheBaseUrl_data() {
         QTest::addColumn<QString>("userInfo");

@@ -101,7 +101,12 @@ quint16 ModelServer::port() const {
 }
 
 QString ModelServer::baseUrl() const {
-    return (_server.tls ? u"https://127.0.0.1:%1"_s : u"http://127.0.0.1:%1"_s).arg(port());
+    const QHostAddress address = _server.serverAddress();
+    const QString host =
+        address.isNull() || address == QHostAddress::Any || address == QHostAddress::AnyIPv4
+            ? u"127.0.0.1"_s
+            : address.toString();
+    return (_server.tls ? u"https://%1:%2"_s : u"http://%1:%2"_s).arg(host).arg(port());
 }
 
 void ModelServer::Listener::incomingConnection(qintptr descriptor) {
@@ -337,14 +342,18 @@ void ModelServer::dispatch(Connection *c) {
 bool ModelServer::answersBeforeBody(const RecordedRequest &request) const {
     const auto queued = _queued.constFind(pathOf(request.target));
     return queued != _queued.cend() && !queued->isEmpty() && queued->head().beforeRequestBody &&
-           (_requiredAuthorization.isEmpty() ||
-            request.header("Authorization") == _requiredAuthorization);
+           authorized(request);
+}
+
+bool ModelServer::authorized(const RecordedRequest &request) const {
+    return _requiredAuthorization.isEmpty() ||
+           (!_openPrefix.isEmpty() && pathOf(request.target).startsWith(_openPrefix)) ||
+           request.header("Authorization") == _requiredAuthorization;
 }
 
 Answer ModelServer::answerFor(const RecordedRequest &request) {
     const QByteArray path = pathOf(request.target);
-    if (!_requiredAuthorization.isEmpty() &&
-        request.header("Authorization") != _requiredAuthorization) {
+    if (!authorized(request)) {
         Answer refused = errorAnswer(401, u"unauthorized"_s);
         if (!_challenge.isEmpty())
             refused.extraHeaders = {{"WWW-Authenticate", _challenge}};

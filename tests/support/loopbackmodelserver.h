@@ -96,6 +96,8 @@ public:
         _requiredAuthorization = value;
         _challenge = challenge;
     }
+    // Requests for paths that begin with `prefix` need no Authorization header.
+    void openWithoutAuthorization(const QByteArray &prefix) { _openPrefix = prefix; }
 
     // The models the list offers and the generation knows; others get the 404 answer.
     void setModels(const QStringList &names) { _models = names; }
@@ -162,7 +164,9 @@ private:
     Listener _server;
     QByteArray _requiredAuthorization;
     QByteArray _challenge;
+    QByteArray _openPrefix;
     QList<Connection *> _connections;
+    bool authorized(const RecordedRequest &request) const;
     QList<RecordedRequest> _requests;
     QHash<QByteArray, QQueue<Answer>> _queued;
     QStringList _models{QStringLiteral("loopback-small:latest"),
