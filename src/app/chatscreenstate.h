@@ -196,8 +196,9 @@ public:
     // Esc: leaves edit mode, else stops the reply on screen. False when there was neither.
     Q_INVOKABLE bool leaveEditOrStop();
     // --- rename, undo a delete, search, export and import ---------------------------------------
-    // Names a conversation as the user typed it, trimmed; the first question no longer names it.
-    // An empty name is refused: false, nothing changes (conversations/sessionrename.cpp).
+    // Names a conversation as the user typed it, trimmed and on one line (oneLineName, at most
+    // kLongestName); the first question no longer names it. An empty name is refused: false,
+    // nothing changes (conversations/sessionrename.cpp).
     Q_INVOKABLE bool renameSession(QString id, QString name);
     // The last delete's notice: Undo puts the conversation back where it was, with its messages
     // (conversations/deleteundo.cpp). A notice stands for noticeDuration() milliseconds.
