@@ -216,8 +216,14 @@ public:
     QCoro::Task<bool> _exportMarkdown(QString id, QString path);
     QCoro::Task<bool> _exportAll(QString path);
     QCoro::Task<bool> _importSessions(QString path);
-    Q_INVOKABLE void exportMarkdown(QString id, const QUrl &file);
-    Q_INVOKABLE void exportAll(const QUrl &file);
+    // A save dialog's answer: its selectedFile and its currentFolder, which a name typed in its
+    // name field is relative to (savePathFor in exportnames.h).
+    Q_INVOKABLE void exportMarkdown(QString id, const QUrl &file, const QUrl &folder = {});
+    Q_INVOKABLE void exportAll(const QUrl &file, const QUrl &folder = {});
+    // The file a save dialog suggests, in `folder` (the dialog's currentFolder; the working
+    // folder when empty): the conversation's title made a file name, or for an empty `id` the
+    // file of every conversation.
+    Q_INVOKABLE QUrl suggestedExportFile(const QString &id, const QUrl &folder) const;
     Q_INVOKABLE void importSessions(const QUrl &file);
 
     // Replaces the working list; the message list is laid out anew. No rebuild.
