@@ -167,6 +167,24 @@ QList<Scene> scenes() {
         if (QQuickItem *settings = findButton(window.contentItem(), u"Settings"_s))
             clickItem(settings);
     };
+    // Opened, closed with Escape and opened again: the sheet is whole each time.
+    const auto reopenSettings = [openSettings](ChatScreenState &state, QQuickWindow &window) {
+        for (int i = 0; i < 3; ++i) {
+            openSettings(state, window);
+            QTest::qWait(400);
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QTest::qWait(400);
+        }
+        openSettings(state, window);
+    };
+    // "Export as Markdown…" of the conversation on screen: Qt Quick's own save dialog with the
+    // name it suggests.
+    const auto exportDialog = [](ChatScreenState &state, QQuickWindow &window) {
+        QQuickItem *transfer = findByType(window.contentItem(), "TransferDialogs");
+        if (transfer)
+            QMetaObject::invokeMethod(transfer, "exportMarkdown",
+                                      Q_ARG(QVariant, state.activeSessionId()));
+    };
     const auto failModels = [](ChatScreenState &state, QQuickWindow &) {
         // Through the settings, as a user who typed a wrong address would.
         state.saveSettings(deadEndpoint(), state.contextWindow(), state.isDarkTheme());
@@ -227,6 +245,9 @@ QList<Scene> scenes() {
         {u"streaming-dark"_s, true, withConversations, {1200, 800}, stream},
         {u"settings-light"_s, false, withConversations, {1200, 800}, openSettings},
         {u"settings-dark"_s, true, withConversations, {1200, 800}, openSettings},
+        {u"settings-smallest-window-light"_s, false, withConversations, {640, 480}, openSettings},
+        {u"settings-reopened-light"_s, false, withConversations, {1280, 800}, reopenSettings},
+        {u"export-dialog-light"_s, false, withConversations, {1200, 800}, exportDialog},
         {u"sidebar-collapsed-light"_s, false, withConversations, {1200, 800}, collapse},
         {u"sidebar-collapsed-dark"_s, true, withConversations, {1200, 800}, collapse},
         {u"status-retry-light"_s, false, withConversations, {1200, 800}, failModels},

@@ -199,8 +199,9 @@ public:
     // Esc: leaves edit mode, else stops the reply on screen. False when there was neither.
     Q_INVOKABLE bool leaveEditOrStop();
     // --- rename, undo a delete, search, export and import ---------------------------------------
-    // Names a conversation as the user typed it, trimmed; the first question no longer names it.
-    // An empty name is refused: false, nothing changes (conversations/sessionrename.cpp).
+    // Names a conversation as the user typed it, trimmed and on one line (oneLineName, at most
+    // kLongestName); the first question no longer names it. An empty name is refused: false,
+    // nothing changes (conversations/sessionrename.cpp).
     Q_INVOKABLE bool renameSession(QString id, QString name);
     // The last delete's notice: Undo puts the conversation back where it was, with its messages
     // (conversations/deleteundo.cpp). A notice stands for noticeDuration() milliseconds.
@@ -218,8 +219,14 @@ public:
     QCoro::Task<bool> _exportMarkdown(QString id, QString path);
     QCoro::Task<bool> _exportAll(QString path);
     QCoro::Task<bool> _importSessions(QString path);
-    Q_INVOKABLE void exportMarkdown(QString id, const QUrl &file);
-    Q_INVOKABLE void exportAll(const QUrl &file);
+    // A save dialog's answer: its selectedFile and its currentFolder, which a name typed in its
+    // name field is relative to (savePathFor in exportnames.h).
+    Q_INVOKABLE void exportMarkdown(QString id, const QUrl &file, const QUrl &folder = {});
+    Q_INVOKABLE void exportAll(const QUrl &file, const QUrl &folder = {});
+    // The file a save dialog suggests, in `folder` (the dialog's currentFolder; the working
+    // folder when empty): the conversation's title made a file name, or for an empty `id` the
+    // file of every conversation.
+    Q_INVOKABLE QUrl suggestedExportFile(const QString &id, const QUrl &folder) const;
     Q_INVOKABLE void importSessions(const QUrl &file);
 
     // Replaces the working list; the message list is laid out anew. No rebuild.

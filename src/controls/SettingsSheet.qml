@@ -6,6 +6,13 @@ import Lumora
 
 // The settings sheet, rising from the bottom. It edits pending copies; only "Save settings"
 // hands them to the state, and any other way of closing drops them.
+//
+// The sheet's place is a binding that nothing writes: flush with the window's bottom edge, at
+// most the window's height less a gap (its content scrolls where the window is lower than the
+// sheet). The rise and the fall move only what is drawn (`slide`, a translation). A popup moved
+// across the window's edge is cut to fit by Qt's popup positioning, which used to leave a sheet
+// that had slid out with its height cut to the few pixels still inside: every later opening
+// showed no more than that.
 Popup {
     id: root
 
@@ -15,12 +22,17 @@ Popup {
     property int pendingWindow: 12
     // The save this sheet waits for before it closes; none while -1.
     property int awaitedSave: -1
+    // How far below its place the sheet is drawn, while it rises or falls.
+    property real slide: 0
+    // The space left above the sheet when the window is lower than the sheet.
+    readonly property int topGap: 16
 
     parent: Overlay.overlay
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(parent ? parent.width : 560, 560)
+    height: Math.min(implicitHeight, parent ? parent.height - root.topGap : implicitHeight)
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     padding: 24
@@ -33,25 +45,32 @@ Popup {
         keyField.text = ApiKeyStore.key
         showKey.checked = false
         root.awaitedSave = -1
+        // Each opening starts at the top, with no control holding the keys yet.
+        scroller.contentY = 0
+        scroller.focus = true
     }
+    // Whatever the transitions did, an open sheet is in its place and a closed one starts there.
+    onOpened: root.slide = 0
     onClosed: {
+        root.slide = 0
         urlField.text = ""
         keyField.text = ""
     }
 
     enter: Transition {
         NumberAnimation {
-            property: "y"
-            from: root.parent ? root.parent.height : 0
-            to: root.parent ? root.parent.height - root.height : 0
+            property: "slide"
+            from: root.height
+            to: 0
             duration: 260
             easing.type: Easing.OutCubic
         }
     }
     exit: Transition {
         NumberAnimation {
-            property: "y"
-            to: root.parent ? root.parent.height : 0
+            property: "slide"
+            from: 0
+            to: root.height
             duration: 200
             easing.type: Easing.InCubic
         }
@@ -70,10 +89,39 @@ Popup {
         }
     }
 
+    // A control that takes the keyboard focus is scrolled into view.
+    Connections {
+        target: root.opened ? scroller.Window.window : null
+
+        function onActiveFocusItemChanged() {
+            const item = scroller.Window.activeFocusItem
+            if (!item || !scroller.contentItem || scroller.contentHeight <= scroller.height)
+                return
+            let inside = false
+            for (let up = item; up; up = up.parent) {
+                if (up === scroller.contentItem) {
+                    inside = true
+                    break
+                }
+            }
+            if (!inside)
+                return
+            const top = item.mapToItem(scroller.contentItem, 0, 0).y
+            if (top < scroller.contentY)
+                scroller.contentY = Math.max(0, top - 8)
+            else if (top + item.height > scroller.contentY + scroller.height)
+                scroller.contentY = Math.min(scroller.contentHeight - scroller.height,
+                                             top + item.height - scroller.height + 8)
+        }
+    }
+
     background: Rectangle {
         color: PremiumTheme.cardGlass
         radius: 24
         border.color: PremiumTheme.border
+        transform: Translate {
+            y: root.slide
+        }
 
         // Square bottom corners: the sheet sits on the window's edge.
         Rectangle {
@@ -87,343 +135,375 @@ Popup {
         }
     }
 
-    contentItem: ColumnLayout {
-        spacing: 10
+    contentItem: Flickable {
+        id: scroller
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.bottomMargin: 6
-
-            Text {
-                Layout.fillWidth: true
-                text: "Settings"
-                color: PremiumTheme.textPrimary
-                font.pixelSize: 22
-                font.weight: Font.ExtraBold
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-
-            IconTextButton {
-                iconName: "close"
-                iconSize: 22
-                accessibleName: "Close settings"
-                onClicked: root.close()
+        objectName: "settingsScroller"
+        implicitWidth: column.implicitWidth
+        implicitHeight: column.implicitHeight
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        transform: Translate {
+            y: root.slide
+        }
+        // Shown whenever there is more below, so that "Save settings" can be found; in the
+        // sheet's right padding, clear of the controls.
+        ScrollBar.vertical: ScrollBar {
+            parent: scroller.parent
+            x: scroller.x + scroller.width + (root.rightPadding - width) / 2
+            y: scroller.y
+            height: scroller.height
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn
+                                                             : ScrollBar.AlwaysOff
+            transform: Translate {
+                y: root.slide
             }
         }
 
-        // Appearance: the pending theme, shown at once in the label only.
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: appearance.implicitHeight + 28
-            radius: 16
-            color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
-            border.color: PremiumTheme.border
+        ColumnLayout {
+            id: column
+
+            width: scroller.width
+            spacing: 10
 
             RowLayout {
-                id: appearance
+                Layout.fillWidth: true
+                Layout.bottomMargin: 6
 
-                anchors.fill: parent
-                anchors.margins: 14
-                anchors.leftMargin: 16
-
-                ColumnLayout {
+                Text {
                     Layout.fillWidth: true
-                    spacing: 2
-
-                    Text {
-                        Layout.fillWidth: true
-                        text: "Appearance"
-                        color: PremiumTheme.textPrimary
-                        font.pixelSize: 15
-                        font.weight: Font.Bold
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
-                    }
-
-                    Text {
-                        Layout.fillWidth: true
-                        text: root.pendingDark ? "Dark theme" : "Light theme"
-                        color: PremiumTheme.textSecondary
-                        font.pixelSize: 13
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
+                    text: "Settings"
+                    color: PremiumTheme.textPrimary
+                    font.pixelSize: 22
+                    font.weight: Font.ExtraBold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
 
-                Switch {
-                    id: themeSwitch
+                IconTextButton {
+                    iconName: "close"
+                    iconSize: 22
+                    accessibleName: "Close settings"
+                    onClicked: root.close()
+                }
+            }
 
-                    checked: root.pendingDark
-                    focusPolicy: Qt.StrongFocus
-                    // The track alone, flush with the card's edge.
-                    padding: 0
-                    implicitWidth: themeSwitch.indicator.implicitWidth
-                    implicitHeight: themeSwitch.indicator.implicitHeight
-                    contentItem: Item {}
-                    Accessible.name: "Dark theme"
-                    onToggled: root.pendingDark = themeSwitch.checked
+            // Appearance: the pending theme, shown at once in the label only.
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: appearance.implicitHeight + 28
+                radius: 16
+                color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
+                border.color: PremiumTheme.border
 
-                    indicator: Rectangle {
-                        implicitWidth: 48
-                        implicitHeight: 28
-                        x: themeSwitch.width - width
-                        y: (themeSwitch.height - height) / 2
-                        radius: height / 2
-                        color: themeSwitch.checked ? PremiumTheme.accent
-                                                   : Qt.alpha(PremiumTheme.textSecondary, 0.25)
-                        border.width: themeSwitch.visualFocus ? 2 : 0
-                        border.color: PremiumTheme.textPrimary
+                RowLayout {
+                    id: appearance
 
-                        Rectangle {
-                            width: 22
-                            height: 22
-                            radius: 11
-                            y: 3
-                            x: themeSwitch.checked ? parent.width - width - 3 : 3
-                            color: "white"
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    anchors.leftMargin: 16
 
-                            Behavior on x {
-                                NumberAnimation {
-                                    duration: 120
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+
+                        Text {
+                            Layout.fillWidth: true
+                            text: "Appearance"
+                            color: PremiumTheme.textPrimary
+                            font.pixelSize: 15
+                            font.weight: Font.Bold
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+
+                        Text {
+                            Layout.fillWidth: true
+                            text: root.pendingDark ? "Dark theme" : "Light theme"
+                            color: PremiumTheme.textSecondary
+                            font.pixelSize: 13
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                    }
+
+                    Switch {
+                        id: themeSwitch
+
+                        checked: root.pendingDark
+                        focusPolicy: Qt.StrongFocus
+                        // The track alone, flush with the card's edge.
+                        padding: 0
+                        implicitWidth: themeSwitch.indicator.implicitWidth
+                        implicitHeight: themeSwitch.indicator.implicitHeight
+                        contentItem: Item {}
+                        Accessible.name: "Dark theme"
+                        onToggled: root.pendingDark = themeSwitch.checked
+
+                        indicator: Rectangle {
+                            implicitWidth: 48
+                            implicitHeight: 28
+                            x: themeSwitch.width - width
+                            y: (themeSwitch.height - height) / 2
+                            radius: height / 2
+                            color: themeSwitch.checked ? PremiumTheme.accent
+                                                       : Qt.alpha(PremiumTheme.textSecondary, 0.25)
+                            border.width: themeSwitch.visualFocus ? 2 : 0
+                            border.color: PremiumTheme.textPrimary
+
+                            Rectangle {
+                                width: 22
+                                height: 22
+                                radius: 11
+                                y: 3
+                                x: themeSwitch.checked ? parent.width - width - 3 : 3
+                                color: "white"
+
+                                Behavior on x {
+                                    NumberAnimation {
+                                        duration: 120
+                                    }
                                 }
                             }
                         }
                     }
                 }
             }
-        }
 
-        Text {
-            Layout.topMargin: 8
-            text: "Context window"
-            color: PremiumTheme.textPrimary
-            font.pixelSize: 14
-            font.weight: Font.Bold
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
-
-        ComboBox {
-            id: windowBox
-
-            readonly property var options: root.chatState._contextWindowOptions
-
-            Layout.fillWidth: true
-            model: windowBox.options.map(n => n + " messages")
-            // A restored window that is not one of the choices still shows, without an entry.
-            currentIndex: windowBox.options.indexOf(root.pendingWindow)
-            displayText: root.pendingWindow + " messages"
-            focusPolicy: Qt.StrongFocus
-            leftPadding: 14
-            rightPadding: 36
-            Accessible.name: "Context window: " + windowBox.displayText
-            onActivated: index => root.pendingWindow = windowBox.options[index]
-
-            contentItem: Text {
-                text: windowBox.displayText
+            Text {
+                Layout.topMargin: 8
+                text: "Context window"
                 color: PremiumTheme.textPrimary
                 font.pixelSize: 14
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
+                font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
 
-            indicator: Icon {
-                x: windowBox.width - width - 10
-                y: (windowBox.height - height) / 2
-                name: "expand_more"
-                color: PremiumTheme.textSecondary
-            }
+            ComboBox {
+                id: windowBox
 
-            background: Rectangle {
-                implicitHeight: 46
-                radius: 12
-                color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
-                border.width: windowBox.visualFocus ? 2 : 1
-                border.color: windowBox.visualFocus ? PremiumTheme.accent : PremiumTheme.border
-            }
+                readonly property var options: root.chatState._contextWindowOptions
 
-            delegate: ItemDelegate {
-                id: choice
-
-                required property string modelData
-                required property int index
-
-                width: ListView.view.width
-                highlighted: windowBox.highlightedIndex === choice.index
-                Accessible.name: choice.modelData
+                Layout.fillWidth: true
+                model: windowBox.options.map(n => n + " messages")
+                // A restored window that is not one of the choices still shows, without an entry.
+                currentIndex: windowBox.options.indexOf(root.pendingWindow)
+                displayText: root.pendingWindow + " messages"
+                focusPolicy: Qt.StrongFocus
+                leftPadding: 14
+                rightPadding: 36
+                Accessible.name: "Context window: " + windowBox.displayText
+                onActivated: index => root.pendingWindow = windowBox.options[index]
 
                 contentItem: Text {
-                    text: choice.modelData
+                    text: windowBox.displayText
                     color: PremiumTheme.textPrimary
                     font.pixelSize: 14
-                    font.weight: windowBox.currentIndex === choice.index ? Font.Bold : Font.Normal
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+
+                indicator: Icon {
+                    x: windowBox.width - width - 10
+                    y: (windowBox.height - height) / 2
+                    name: "expand_more"
+                    color: PremiumTheme.textSecondary
+                }
+
+                background: Rectangle {
+                    implicitHeight: 46
+                    radius: 12
+                    color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
+                    border.width: windowBox.visualFocus ? 2 : 1
+                    border.color: windowBox.visualFocus ? PremiumTheme.accent : PremiumTheme.border
+                }
+
+                delegate: ItemDelegate {
+                    id: choice
+
+                    required property string modelData
+                    required property int index
+
+                    width: ListView.view.width
+                    highlighted: windowBox.highlightedIndex === choice.index
+                    Accessible.name: choice.modelData
+
+                    contentItem: Text {
+                        text: choice.modelData
+                        color: PremiumTheme.textPrimary
+                        font.pixelSize: 14
+                        font.weight: windowBox.currentIndex === choice.index ? Font.Bold : Font.Normal
+                        verticalAlignment: Text.AlignVCenter
+                    }
+
+                    background: Rectangle {
+                        radius: 8
+                        color: choice.highlighted ? Qt.alpha(PremiumTheme.accent, 0.12) : "transparent"
+                    }
+                }
+
+                popup: Popup {
+                    y: windowBox.height + 4
+                    width: windowBox.width
+                    implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+                    padding: 6
+
+                    contentItem: ListView {
+                        clip: true
+                        implicitHeight: contentHeight
+                        model: windowBox.delegateModel
+                        currentIndex: windowBox.highlightedIndex
+                        highlightMoveDuration: 0
+                    }
+
+                    background: Rectangle {
+                        radius: 12
+                        color: PremiumTheme.cardGlass
+                        border.color: PremiumTheme.border
+                    }
+                }
+            }
+
+            Text {
+                Layout.topMargin: 8
+                text: "Ollama base URL"
+                color: PremiumTheme.textPrimary
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            TextField {
+                id: urlField
+
+                objectName: "urlField"
+                Layout.fillWidth: true
+                placeholderText: root.chatState.defaultEndpoint
+                placeholderTextColor: PremiumTheme.textSecondary
+                color: PremiumTheme.textPrimary
+                selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
+                selectedTextColor: PremiumTheme.textPrimary
+                font.pixelSize: 14
+                leftPadding: 14
+                rightPadding: 14
+                selectByMouse: true
+                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                Accessible.name: "Ollama base URL"
+
+                background: Rectangle {
+                    implicitHeight: 46
+                    radius: 12
+                    color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
+                    border.width: urlField.activeFocus ? 2 : 1
+                    border.color: urlField.activeFocus ? PremiumTheme.accent : PremiumTheme.border
+                }
+            }
+
+            Text {
+                Layout.topMargin: 8
+                text: "API key (optional)"
+                color: PremiumTheme.textPrimary
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            // Masked unless the eye is on; sent to the model server only.
+            TextField {
+                id: keyField
+
+                objectName: "apiKeyField"
+                Layout.fillWidth: true
+                echoMode: showKey.checked ? TextInput.Normal : TextInput.Password
+                placeholderText: "For a server behind an authenticating proxy"
+                placeholderTextColor: PremiumTheme.textSecondary
+                color: PremiumTheme.textPrimary
+                selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
+                selectedTextColor: PremiumTheme.textPrimary
+                font.pixelSize: 14
+                leftPadding: 14
+                rightPadding: showKey.width + 10
+                selectByMouse: true
+                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                Accessible.name: "API key (optional)"
+                Accessible.description: placeholderText
+
+                background: Rectangle {
+                    implicitHeight: 46
+                    radius: 12
+                    color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
+                    border.width: keyField.activeFocus ? 2 : 1
+                    border.color: keyField.activeFocus ? PremiumTheme.accent : PremiumTheme.border
+                }
+
+                IconTextButton {
+                    id: showKey
+
+                    objectName: "showApiKey"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    checkable: true
+                    iconName: showKey.checked ? "visibility_off" : "visibility"
+                    accessibleName: showKey.checked ? "Hide API key" : "Show API key"
+                    tip: showKey.accessibleName
+                }
+            }
+
+            Text {
+                objectName: "apiKeyRunOnly"
+                Layout.fillWidth: true
+                visible: ApiKeyStore.runOnly
+                text: "No keychain service found: the API key is kept for this run only."
+                color: PremiumTheme.textSecondary
+                font.pixelSize: 12
+                elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            AbstractButton {
+                id: saveButton
+
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+                text: "Save settings"
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: text
+                onClicked: {
+                    if (keyField.text.trim() !== ApiKeyStore.key)
+                        ApiKeyStore.setKey(keyField.text)
+                    root.awaitedSave = root.chatState.saveSettings(urlField.text, root.pendingWindow,
+                                                                   root.pendingDark)
+                }
+
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
+
+                contentItem: Text {
+                    text: saveButton.text
+                    color: "white"
+                    font.pixelSize: 15
+                    font.weight: Font.Bold
+                    horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
 
                 background: Rectangle {
-                    radius: 8
-                    color: choice.highlighted ? Qt.alpha(PremiumTheme.accent, 0.12) : "transparent"
+                    implicitHeight: 48
+                    radius: 14
+                    color: PremiumTheme.accent
+                    opacity: saveButton.down ? 0.85 : 1
+                    border.width: saveButton.visualFocus ? 2 : 0
+                    border.color: PremiumTheme.textPrimary
                 }
-            }
-
-            popup: Popup {
-                y: windowBox.height + 4
-                width: windowBox.width
-                implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
-                padding: 6
-
-                contentItem: ListView {
-                    clip: true
-                    implicitHeight: contentHeight
-                    model: windowBox.delegateModel
-                    currentIndex: windowBox.highlightedIndex
-                    highlightMoveDuration: 0
-                }
-
-                background: Rectangle {
-                    radius: 12
-                    color: PremiumTheme.cardGlass
-                    border.color: PremiumTheme.border
-                }
-            }
-        }
-
-        Text {
-            Layout.topMargin: 8
-            text: "Ollama base URL"
-            color: PremiumTheme.textPrimary
-            font.pixelSize: 14
-            font.weight: Font.Bold
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
-
-        TextField {
-            id: urlField
-
-            objectName: "urlField"
-            Layout.fillWidth: true
-            placeholderText: root.chatState.defaultEndpoint
-            placeholderTextColor: PremiumTheme.textSecondary
-            color: PremiumTheme.textPrimary
-            selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
-            selectedTextColor: PremiumTheme.textPrimary
-            font.pixelSize: 14
-            leftPadding: 14
-            rightPadding: 14
-            selectByMouse: true
-            inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-            Accessible.name: "Ollama base URL"
-
-            background: Rectangle {
-                implicitHeight: 46
-                radius: 12
-                color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
-                border.width: urlField.activeFocus ? 2 : 1
-                border.color: urlField.activeFocus ? PremiumTheme.accent : PremiumTheme.border
-            }
-        }
-
-        Text {
-            Layout.topMargin: 8
-            text: "API key (optional)"
-            color: PremiumTheme.textPrimary
-            font.pixelSize: 14
-            font.weight: Font.Bold
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
-
-        // Masked unless the eye is on; sent to the model server only.
-        TextField {
-            id: keyField
-
-            objectName: "apiKeyField"
-            Layout.fillWidth: true
-            echoMode: showKey.checked ? TextInput.Normal : TextInput.Password
-            placeholderText: "For a server behind an authenticating proxy"
-            placeholderTextColor: PremiumTheme.textSecondary
-            color: PremiumTheme.textPrimary
-            selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
-            selectedTextColor: PremiumTheme.textPrimary
-            font.pixelSize: 14
-            leftPadding: 14
-            rightPadding: showKey.width + 10
-            selectByMouse: true
-            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-            Accessible.name: "API key (optional)"
-            Accessible.description: placeholderText
-
-            background: Rectangle {
-                implicitHeight: 46
-                radius: 12
-                color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
-                border.width: keyField.activeFocus ? 2 : 1
-                border.color: keyField.activeFocus ? PremiumTheme.accent : PremiumTheme.border
-            }
-
-            IconTextButton {
-                id: showKey
-
-                objectName: "showApiKey"
-                anchors.right: parent.right
-                anchors.rightMargin: 4
-                anchors.verticalCenter: parent.verticalCenter
-                checkable: true
-                iconName: showKey.checked ? "visibility_off" : "visibility"
-                accessibleName: showKey.checked ? "Hide API key" : "Show API key"
-                tip: showKey.accessibleName
-            }
-        }
-
-        Text {
-            objectName: "apiKeyRunOnly"
-            Layout.fillWidth: true
-            visible: ApiKeyStore.runOnly
-            text: "No keychain service found: the API key is kept for this run only."
-            color: PremiumTheme.textSecondary
-            font.pixelSize: 12
-            elide: Text.ElideRight
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-
-        AbstractButton {
-            id: saveButton
-
-            Layout.fillWidth: true
-            Layout.topMargin: 12
-            text: "Save settings"
-            focusPolicy: Qt.StrongFocus
-            Accessible.name: text
-            onClicked: {
-                if (keyField.text.trim() !== ApiKeyStore.key)
-                    ApiKeyStore.setKey(keyField.text)
-                root.awaitedSave = root.chatState.saveSettings(urlField.text, root.pendingWindow,
-                                                               root.pendingDark)
-            }
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
-
-            contentItem: Text {
-                text: saveButton.text
-                color: "white"
-                font.pixelSize: 15
-                font.weight: Font.Bold
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-
-            background: Rectangle {
-                implicitHeight: 48
-                radius: 14
-                color: PremiumTheme.accent
-                opacity: saveButton.down ? 0.85 : 1
-                border.width: saveButton.visualFocus ? 2 : 0
-                border.color: PremiumTheme.textPrimary
             }
         }
     }

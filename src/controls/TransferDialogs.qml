@@ -16,7 +16,16 @@ Item {
 
     function exportMarkdown(sessionId) {
         markdownDialog.sessionId = sessionId;
+        // The conversation's title as the file's name, in the folder the dialog last showed.
+        markdownDialog.selectedFile = root.chatState.suggestedExportFile(
+                    sessionId, markdownDialog.currentFolder);
         markdownDialog.open();
+    }
+
+    function exportAll() {
+        exportDialog.selectedFile = root.chatState.suggestedExportFile("",
+                                                                       exportDialog.currentFolder);
+        exportDialog.open();
     }
 
     Menu {
@@ -30,7 +39,7 @@ Item {
             if (chosen === "import")
                 importDialog.open();
             else if (chosen === "export")
-                exportDialog.open();
+                root.exportAll();
         }
 
         MenuItem {
@@ -53,8 +62,10 @@ Item {
         fileMode: FileDialog.SaveFile
         defaultSuffix: "md"
         nameFilters: ["Markdown (*.md)", "All files (*)"]
+        // A name typed in the dialog comes back relative to the folder it shows.
         onAccepted: root.chatState.exportMarkdown(markdownDialog.sessionId,
-                                                  markdownDialog.selectedFile)
+                                                  markdownDialog.selectedFile,
+                                                  markdownDialog.currentFolder)
     }
 
     FileDialog {
@@ -64,7 +75,8 @@ Item {
         fileMode: FileDialog.SaveFile
         defaultSuffix: "json"
         nameFilters: ["Conversations (*.json)", "All files (*)"]
-        onAccepted: root.chatState.exportAll(exportDialog.selectedFile)
+        onAccepted: root.chatState.exportAll(exportDialog.selectedFile,
+                                             exportDialog.currentFolder)
     }
 
     FileDialog {

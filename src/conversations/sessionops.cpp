@@ -18,6 +18,16 @@ QString cutTitle(const QString &text) {
     return text.left(cut) + u'…';
 }
 
+// The title a first question gives: on one line (oneLineName), then cut. A question with no line
+// break and no character the rule removes is cut exactly as it is.
+QString titleFromQuestion(const QString &question) {
+    QString line = oneLineName(question);
+    // Something was replaced or removed, not only cut: a space it left at an end goes too.
+    if (QStringView(line) != QStringView(question).first(std::min(question.size(), line.size())))
+        line = line.trimmed();
+    return cutTitle(line);
+}
+
 } // namespace
 
 ChatSession ChatScreenState::_newSession(std::optional<QString> title) const {
@@ -62,7 +72,7 @@ void ChatScreenState::_syncMessagesToSession(bool refreshTitle) {
         const auto firstUser = std::find_if(_messages.cbegin(), _messages.cend(),
                                             [](const ChatMessage &m) { return m.isUser; });
         if (firstUser != _messages.cend() && (title.isEmpty() || title.startsWith(u"Chat"_s)))
-            title = cutTitle(firstUser->content);
+            title = titleFromQuestion(firstUser->content);
     }
     *it = it->copyWith(_messages, title, Timestamp::now());
 }

@@ -2,7 +2,8 @@
 #include "chatscreenstate.h"
 
 bool ChatScreenState::renameSession(QString id, QString name) {
-    name = name.trimmed();
+    // One line, without control or bidirectional formatting characters, at most kLongestName.
+    name = oneLineName(name.trimmed()).trimmed();
     if (name.isEmpty())
         return false;
     const auto it = std::find_if(_sessions.begin(), _sessions.end(),

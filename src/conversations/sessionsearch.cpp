@@ -7,34 +7,83 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// What each UTF-16 code unit folds to: 0 drops it (a combining mark).
-const std::array<char16_t, 0x10000> &foldTable() {
-    static const std::unique_ptr<std::array<char16_t, 0x10000>> table = [] {
-        auto t = std::make_unique<std::array<char16_t, 0x10000>>();
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            QChar ch(static_cast<char16_t>(c));
-            if (ch.isSurrogate()) {
-                (*t)[c] = char16_t(c);
-                continue;
-            }
-            // The base letter of a precomposed one (é to e), through every level (ǖ to ü to u).
+// The folds of single UTF-16 code units that are longer than one unit (full case folding: ß and
+// ẞ to "ss", the ligatures ﬁ to "fi", ŉ to "ʼn" and the like), each already folded. A table
+// entry of kExpansionBase + n stands for the n-th; no character folds to a surrogate, so the
+// range is free. An unpaired surrogate folds to U+FFFD.
+constexpr char16_t kExpansionBase = 0xD800;
+
+struct FoldTable {
+    std::array<char16_t, 0x10000> single; // 0 drops it (a combining mark)
+    QList<QString> expansions;
+};
+
+const FoldTable &foldTable() {
+    static const std::unique_ptr<FoldTable> table = [] {
+        auto t = std::make_unique<FoldTable>();
+        auto &single = t->single;
+        // The base letter of a precomposed one (é to e), through every level (ǖ to ü to u).
+        const auto baseOf = [](QChar ch) {
             while (ch.decompositionTag() == QChar::Canonical) {
                 const QString parts = ch.decomposition();
                 if (parts.isEmpty() || parts.at(0).isSurrogate())
                     break;
                 ch = parts.at(0);
             }
+            return ch;
+        };
+        const auto isMark = [](QChar ch) {
             const QChar::Category category = ch.category();
-            const bool mark = category == QChar::Mark_NonSpacing ||
-                              category == QChar::Mark_SpacingCombining ||
-                              category == QChar::Mark_Enclosing;
-            (*t)[c] = mark ? char16_t(0) : ch.toCaseFolded().unicode();
+            return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+                   category == QChar::Mark_Enclosing;
+        };
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            const QChar ch(static_cast<char16_t>(c));
+            if (ch.isSurrogate()) {
+                single[c] = 0xFFFD;
+                continue;
+            }
+            const QChar base = baseOf(ch);
+            single[c] = isMark(base) ? char16_t(0) : base.toCaseFolded().unicode();
         }
+        // Full folds: QChar folds one unit to one unit, and only the upper case of a string
+        // knows the special casings (ß to SS, ẞ through ß). Taken after the base letter, so
+        // that accents still fold away first (ᾳ is α, as before); kept only where the fold is
+        // longer than one unit, so every other character folds as QChar folds it.
+        QList<std::pair<char16_t, QString>> longer;
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (single[c] == 0 || QChar::isSurrogate(char16_t(c)))
+                continue;
+            const QChar baseChar = baseOf(QChar(static_cast<char16_t>(c)));
+            const QChar::Category category = baseChar.category();
+            // Only letters with case have a fold (the loop stays cheap).
+            if (category != QChar::Letter_Lowercase && category != QChar::Letter_Uppercase &&
+                category != QChar::Letter_Titlecase)
+                continue;
+            const QString base(baseChar);
+            const QString full = base.toCaseFolded().toUpper().toCaseFolded();
+            if (full.size() < 2)
+                continue;
+            QString folded;
+            for (const QChar part : full) {
+                const char16_t f = part.isSurrogate() ? char16_t(0xFFFD) : single[part.unicode()];
+                if (f != 0)
+                    folded.append(QChar(f));
+            }
+            if (folded.size() >= 2)
+                longer.append({char16_t(c), std::move(folded)});
+        }
+        for (auto &[c, folded] : longer) {
+            single[c] = char16_t(kExpansionBase + t->expansions.size());
+            t->expansions.append(std::move(folded));
+        }
+        Q_ASSERT(t->expansions.size() < 0x800);
         return t;
     }();
     return *table;
@@ -59,8 +108,7 @@ void appendUtf8(QByteArray &out, char32_t c) {
 }
 
 // Appends the folded form of the character at `i`; returns the index of the next one.
-qsizetype foldOne(QByteArray &out, QStringView text, qsizetype i,
-                  const std::array<char16_t, 0x10000> &table) {
+qsizetype foldOne(QByteArray &out, QStringView text, qsizetype i, const FoldTable &table) {
     const char16_t c = text[i].unicode();
     if (c < 0x80) {
         out.append(char(c >= 'A' && c <= 'Z' ? c + 32 : c));
@@ -70,8 +118,13 @@ qsizetype foldOne(QByteArray &out, QStringView text, qsizetype i,
         appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
         return i + 2;
     }
-    if (const char16_t folded = table[c]; folded != 0)
-        appendUtf8(out, QChar::isSurrogate(folded) ? char32_t(0xFFFD) : folded);
+    const char16_t folded = table.single[c];
+    if (QChar::isSurrogate(folded)) {
+        for (const QChar part : table.expansions.at(folded - kExpansionBase))
+            appendUtf8(out, part.unicode());
+    } else if (folded != 0) {
+        appendUtf8(out, folded);
+    }
     return i + 1;
 }
 

@@ -10,7 +10,8 @@
 #include <mutex>
 #include <optional>
 
-// Text folded for matching: lower case, accents and other combining marks dropped, as UTF-8.
+// Text folded for matching: full case folding (so "ß" and "ẞ" are "ss", "ﬁ" is "fi"), accents
+// and other combining marks dropped, as UTF-8.
 QByteArray foldForSearch(QStringView text);
 
 // Where a conversation matched: the part (0 the title, n the n-th message counted from 1) and the

@@ -37,12 +37,8 @@ QString messageBody(const QString &content) {
 } // namespace
 
 QString sessionToMarkdown(const ChatSession &session) {
-    QString title = session.title;
-    for (QChar &c : title) {
-        if (c == u'\n' || c == u'\r')
-            c = u' ';
-    }
-    QString out = u"# "_s + title.trimmed() + u"\n"_s;
+    // A title kept from before names were made one line is shown as one too.
+    QString out = u"# "_s + oneLineName(session.title).trimmed() + u"\n"_s;
     for (const ChatMessage &m : session.messages) {
         out += m.isUser ? u"\n**You**\n\n"_s : u"\n**Assistant**\n\n"_s;
         out += messageBody(m.content);

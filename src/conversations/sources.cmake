@@ -16,4 +16,5 @@ list(APPEND LUMORA_SOURCES
     conversations/sessionsearch.h conversations/sessionsearch.cpp
     conversations/sessiontransfer.h conversations/sessiontransfer.cpp
     conversations/transferops.cpp
+    conversations/exportnames.h conversations/exportnames.cpp
 )

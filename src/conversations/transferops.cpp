@@ -3,8 +3,10 @@
 #include "backgroundjob.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "exportnames.h"
 #include "sessiontransfer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -112,12 +114,33 @@ QCoro::Task<bool> ChatScreenState::_importSessions(QString path) {
     co_return true;
 }
 
-void ChatScreenState::exportMarkdown(QString id, const QUrl &file) {
-    _exportMarkdown(std::move(id), file.toLocalFile());
+void ChatScreenState::exportMarkdown(QString id, const QUrl &file, const QUrl &folder) {
+    const QString path = savePathFor(file, folder, u"md"_s);
+    if (path.isEmpty()) {
+        showNotice(u"Could not export: no file name was given"_s);
+        return;
+    }
+    _exportMarkdown(std::move(id), path);
 }
 
-void ChatScreenState::exportAll(const QUrl &file) {
-    _exportAll(file.toLocalFile());
+void ChatScreenState::exportAll(const QUrl &file, const QUrl &folder) {
+    const QString path = savePathFor(file, folder, u"json"_s);
+    if (path.isEmpty()) {
+        showNotice(u"Could not export: no file name was given"_s);
+        return;
+    }
+    _exportAll(path);
+}
+
+QUrl ChatScreenState::suggestedExportFile(const QString &id, const QUrl &folder) const {
+    QString name = exportAllFileName();
+    if (!id.isEmpty()) {
+        const auto it = std::find_if(_sessions.cbegin(), _sessions.cend(),
+                                     [&](const ChatSession &s) { return s.id == id; });
+        name = markdownFileName(it == _sessions.cend() ? QString() : it->title);
+    }
+    const QString dir = folder.isLocalFile() ? folder.toLocalFile() : QDir::currentPath();
+    return QUrl::fromLocalFile(QDir(dir).filePath(name));
 }
 
 void ChatScreenState::importSessions(const QUrl &file) {

@@ -174,6 +174,93 @@ private Q_SLOTS:
         QCOMPARE(t.urlField()->property("text").toString(), ChatScreenState::defaultEndpoint());
     }
 
+    // However it was closed, the sheet opens again fully: at the window's bottom edge, all of
+    // it inside the window, opaque and shown, as the first time; at the smallest window the app
+    // allows, a common one and a wide, low one.
+    void reopensFullyEveryTime_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("640x480, the smallest") << QSize(640, 480);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("2000x600, wide and low") << QSize(2000, 600);
+    }
+    void reopensFullyEveryTime() {
+        QFETCH(QSize, size);
+        Header t;
+        QVERIFY(t.setUp());
+        QQuickWindow *window = t.h.window();
+        const auto resizeTo = [&](QSize to) {
+            window->resize(to);
+            t.header->setWidth(to.width());
+            return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(to); });
+        };
+        QVERIFY(resizeTo(size));
+
+        // Empty when the sheet is where it should be; else where it is.
+        const auto misplaced = [&]() -> QString {
+            QObject *sheet = t.sheet();
+            auto *item = sheet->property("contentItem").value<QQuickItem *>()->parentItem();
+            const QRectF drawn = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            const QRectF inside(0, 0, window->width(), window->height());
+            const qreal slide = sheet->property("slide").toReal();
+            const bool ok = sheet->property("opened").toBool() &&
+                            sheet->property("visible").toBool() &&
+                            sheet->property("opacity").toReal() == 1.0 && item->isVisible() &&
+                            item->opacity() == 1.0 && slide == 0 && drawn.height() > 200 &&
+                            inside.contains(drawn) && qAbs(drawn.bottom() - inside.bottom()) < 0.5;
+            if (ok)
+                return {};
+            QString where;
+            QDebug(&where) << "sheet at" << drawn << "slid by" << slide << "in" << inside
+                           << "opacity" << sheet->property("opacity").toReal() << "visible"
+                           << sheet->property("visible").toBool();
+            return where;
+        };
+        const auto close = [&](const QString &how) {
+            if (how == u"cross"_s) {
+                clickItem(findItem(t.content(), [](QQuickItem *item) {
+                    return item->property("accessibleName").toString() == u"Close settings"_s &&
+                           isShown(item);
+                }));
+            } else if (how == u"Escape"_s) {
+                QTest::keyClick(window, Qt::Key_Escape);
+            } else if (how == u"outside"_s) {
+                QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5));
+            } else {
+                // Where the window is lower than the sheet, the button is scrolled into view
+                // when it takes the keyboard focus.
+                QQuickItem *save = findButton(t.content(), u"Save settings"_s);
+                save->forceActiveFocus(Qt::TabFocusReason);
+                const QRectF at = save->mapRectToScene(QRectF(0, 0, save->width(), save->height()));
+                QVERIFY(QRectF(0, 0, window->width(), window->height()).contains(at));
+                clickItem(save);
+            }
+        };
+
+        QVERIFY(t.openSheet());
+        QCOMPARE(misplaced(), QString());
+        const QStringList ways{u"cross"_s, u"Escape"_s, u"Save settings"_s, u"outside"_s};
+        for (int round = 1; round <= 3; ++round) {
+            for (const QString &how : ways) {
+                close(how);
+                if (QTest::currentTestFailed())
+                    return;
+                QTRY_VERIFY2(t.sheetGone(), qPrintable(u"round %1, %2"_s.arg(round).arg(how)));
+                QVERIFY(t.openSheet());
+                QVERIFY2(misplaced().isEmpty(),
+                         qPrintable(u"round %1, after %2: "_s.arg(round).arg(how) + misplaced()));
+            }
+        }
+
+        // The window changes size while the sheet is open, and while it is closed.
+        QVERIFY(resizeTo(size + QSize(100, 60)));
+        QTRY_COMPARE(misplaced(), QString());
+        close(u"Escape"_s);
+        QTRY_VERIFY(t.sheetGone());
+        QVERIFY(resizeTo(size));
+        QVERIFY(t.openSheet());
+        QCOMPARE(misplaced(), QString());
+    }
+
     void theSixWindowChoices() {
         Header t;
         QVERIFY(t.setUp());

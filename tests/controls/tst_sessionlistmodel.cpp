@@ -160,8 +160,9 @@ private Q_SLOTS:
         QVERIFY(waitFor(
             state._commitMessages([&] { state.appendMessage(msg(u"Plan a trip\nto Rome"_s)); })));
         QCOMPARE(idsOf(model), (QStringList{first, second}));
+        // The title is one line; the preview shows the message's first line.
         QCOMPARE(model.index(0).data(SessionListModel::TitleRole).toString(),
-                 u"Plan a trip\nto Rome"_s);
+                 u"Plan a trip to Rome"_s);
         QCOMPARE(model.index(0).data(SessionListModel::PreviewRole).toString(), u"Plan a trip"_s);
 
         state._deleteChat(second);

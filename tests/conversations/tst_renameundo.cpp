@@ -111,6 +111,76 @@ private Q_SLOTS:
         QCOMPARE(byId(*f.state, id)->title, u"Chat about tea"_s);
     }
 
+    // Names are one line: the rule itself, as a table.
+    void oneLineNames_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        const QString twoHundred = QString(u"abcdefghij"_s).repeated(20);
+        QTest::newRow("ordinary text unchanged")
+            << u"Trip to Rome, día 2 😀"_s << u"Trip to Rome, día 2 😀"_s;
+        QTest::newRow("spaces at the ends kept (callers trim)") << u"  a  "_s << u"  a  "_s;
+        QTest::newRow("LF") << u"first\nsecond"_s << u"first second"_s;
+        QTest::newRow("CR") << u"first\rsecond"_s << u"first second"_s;
+        QTest::newRow("CR LF is one break") << u"first\r\nsecond"_s << u"first second"_s;
+        QTest::newRow("LF CR is two") << u"first\n\rsecond"_s << u"first  second"_s;
+        QTest::newRow("two breaks, two spaces") << u"a\n\nb"_s << u"a  b"_s;
+        QTest::newRow("VT and FF") << u"a\vb\fc"_s << u"a b c"_s;
+        QTest::newRow("NEL") << u"a\u0085b"_s << u"a b"_s;
+        QTest::newRow("line and paragraph separators") << u"a\u2028b\u2029c"_s << u"a b c"_s;
+        QTest::newRow("tab") << u"a\tb"_s << u"a b"_s;
+        QTest::newRow("NUL and BEL removed") << u"a\u0000b\u0007c"_s << u"abc"_s;
+        QTest::newRow("ESC and DEL removed") << u"a\u001B[31mb\u007F"_s << u"a[31mb"_s;
+        QTest::newRow("C1 controls removed") << u"a\u0080b\u009Fc"_s << u"abc"_s;
+        QTest::newRow("bidirectional override")
+            << u"first\nsecond\u202Egnp.exe"_s << u"first secondgnp.exe"_s;
+        QTest::newRow("every embedding, override and isolate")
+            << u"\u202Aa\u202Bb\u202Cc\u202Dd\u202Ee\u2066f\u2067g\u2068h\u2069"_s << u"abcdefgh"_s;
+        QTest::newRow("marks that are not overrides kept")
+            << u"a\u200Eb\u200Fc\u061Cd"_s << u"a\u200Eb\u200Fc\u061Cd"_s;
+        QTest::newRow("only removed characters") << u"\u0000\u202E\u2066"_s << QString();
+        QTest::newRow("exactly 200") << twoHundred << twoHundred;
+        QTest::newRow("201 cut to 200") << twoHundred + u'x' << twoHundred;
+        QTest::newRow("counted after removal")
+            << u"\u0007"_s.repeated(50) + twoHundred << twoHundred;
+        QTest::newRow("a pair that would end at 201 is left out")
+            << twoHundred.left(199) + u"😀"_s << twoHundred.left(199);
+        QTest::newRow("a pair ending at 200 is kept")
+            << twoHundred.left(198) + u"😀x"_s << twoHundred.left(198) + u"😀"_s;
+    }
+    void oneLineNames() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(oneLineName(text), name);
+        QVERIFY(oneLineName(text).size() <= kLongestName);
+    }
+
+    // A name typed by the user is stored on one line, trimmed; one with nothing left is refused.
+    void aTypedNameIsStoredOnOneLine_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("as typed") << u"Tea notes"_s << u"Tea notes"_s;
+        QTest::newRow("line breaks and overrides")
+            << u"first\u0000\u0007\nsecond\u202Egnp.exe"_s << u"first secondgnp.exe"_s;
+        QTest::newRow("a break at an end is trimmed") << u"\u0007\nname\r\n"_s << u"name"_s;
+        QTest::newRow("only controls: refused") << u"\u0000\u0007\u202E"_s << QString();
+        QTest::newRow("long: 200 units") << u"x"_s.repeated(300) << u"x"_s.repeated(200);
+    }
+    void aTypedNameIsStoredOnOneLine() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        ChatScreenState &s = *f.state;
+        const QString id = s.activeSessionId();
+        QCOMPARE(s.renameSession(id, typed), !stored.isEmpty());
+        QCOMPARE(byId(s, id)->title, stored.isEmpty() ? u"Chat 1"_s : stored);
+        if (!stored.isEmpty())
+            QTRY_VERIFY(savedSessions(f).contains(QJsonDocument(QJsonObject{{u"title"_s, stored}})
+                                                      .toJson(QJsonDocument::Compact)
+                                                      .mid(1)
+                                                      .chopped(1)));
+    }
+
     void undoPutsADeletedConversationBack_data() {
         QTest::addColumn<QString>("deleted");
         QTest::newRow("the active one") << u"2"_s;

@@ -74,7 +74,19 @@ private Q_SLOTS:
         const QString fifty = u"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMN"_s;
         QTest::newRow("50 units") << fifty << fifty.left(36) + u'…';
         QTest::newRow("exactly 36") << fifty.left(36) << fifty.left(36);
-        QTest::newRow("line breaks kept") << u"two\nlines"_s << u"two\nlines"_s;
+        // Titles are one line (oneLineName); a question without line breaks, control or
+        // bidirectional formatting characters is cut exactly as before.
+        QTest::newRow("a line break is a space") << u"two\nlines"_s << u"two lines"_s;
+        QTest::newRow("CR LF is one space") << u"two\r\nlines\rthree"_s << u"two lines three"_s;
+        QTest::newRow("Unicode line breaks") << u"a\u2028b\u2029c\u0085d"_s << u"a b c d"_s;
+        QTest::newRow("controls and overrides removed")
+            << u"first\u0007\nsecond\u202Egnp.exe\u0000"_s << u"first secondgnp.exe"_s;
+        QTest::newRow("a space left at an end goes") << u"\u202E\u0007\nhello"_s << u"hello"_s;
+        QTest::newRow("cut after the line is made")
+            << u"line one\nline two and a third part that is long"_s
+            << u"line one line two and a third part t…"_s;
+        QTest::newRow("a tab is a space") << u"tab\tinside"_s << u"tab inside"_s;
+        QTest::newRow("accents and emoji untouched") << u"Crème brûlée 😀"_s << u"Crème brûlée 😀"_s;
         // 35 units, then an emoji: the cut at 36 would split the pair, so it cuts before it.
         QTest::newRow("surrogate pair at the cut")
             << fifty.left(35) + u"😀 and more"_s << fifty.left(35) + u'…';

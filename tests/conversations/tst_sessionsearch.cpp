@@ -24,6 +24,9 @@ QList<ChatSession> library() {
         made(u"rome"_s, u"Trip to Rome"_s, {{u"m"_s, u"What should I see in ROMA?"_s, true}}),
         made(u"cafe"_s, u"Café Müller"_s, {{u"m"_s, u"Opening hours"_s, true}}),
         made(u"empty"_s, u"Chat 4"_s, {}),
+        made(u"street"_s, u"Straße"_s, {{u"m"_s, u"Which straße is it?"_s, true}}),
+        made(u"caps"_s, u"GROSSE STRASSE"_s, {{u"m"_s, u"AN DER ẞRÜCKE"_s, true}}),
+        made(u"liga"_s, u"Oﬃce ﬁles"_s, {}),
     };
 }
 
@@ -55,8 +58,26 @@ private Q_SLOTS:
             << u"  boil   blend "_s << QStringList{u"soup"_s}
             << QStringList{u"…long do I boil tomatoes?"_s};
         QTest::newRow("several conversations")
-            << u"o"_s << QStringList{u"soup"_s, u"rome"_s, u"cafe"_s}
+            << u"o"_s << QStringList{u"soup"_s, u"rome"_s, u"cafe"_s, u"caps"_s, u"liga"_s}
             << QStringList{QString(), QString(), QString()};
+        // Full case folding: ß and ẞ are "ss" on both sides, and so are the ligatures.
+        QTest::newRow("strasse finds Straße") << u"strasse"_s << QStringList{u"street"_s, u"caps"_s}
+                                              << QStringList{QString(), QString()};
+        QTest::newRow("STRASSE finds straße") << u"STRASSE"_s << QStringList{u"street"_s, u"caps"_s}
+                                              << QStringList{QString(), QString()};
+        QTest::newRow("ß finds SS")
+            << u"große"_s << QStringList{u"caps"_s} << QStringList{QString()};
+        QTest::newRow("capital ẞ finds ß and ss")
+            << u"STRAẞE"_s << QStringList{u"street"_s, u"caps"_s}
+            << QStringList{QString(), QString()};
+        QTest::newRow("capital ẞ in the text, accents too")
+            << u"ssrucke"_s << QStringList{u"caps"_s} << QStringList{u"AN DER ẞRÜCKE"_s};
+        QTest::newRow("both words, one of them folded")
+            << u"strasse is"_s << QStringList{u"street"_s} << QStringList{QString()};
+        QTest::newRow("preview after a ß")
+            << u"is it"_s << QStringList{u"street"_s} << QStringList{u"…straße is it?"_s};
+        QTest::newRow("ligatures fold to their letters")
+            << u"office files"_s << QStringList{u"liga"_s} << QStringList{QString()};
         QTest::newRow("one word missing") << u"boil paris"_s << QStringList{} << QStringList{};
         QTest::newRow("no match") << u"xylophone"_s << QStringList{} << QStringList{};
     }
@@ -79,6 +100,28 @@ private Q_SLOTS:
                 shown << rows->value(id);
             QCOMPARE(shown, previews);
         }
+    }
+
+    // The fold itself: full case folding where a letter folds to more than one, the simple
+    // fold and the dropped accents everywhere else, as before.
+    void folding_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("ß") << u"Straße"_s << u"strasse"_s;
+        QTest::newRow("capital ẞ") << u"STRAẞE"_s << u"strasse"_s;
+        QTest::newRow("ligatures") << u"ﬀ ﬁ ﬂ ﬃ ﬄ ﬅ ﬆ"_s << u"ff fi fl ffi ffl st st"_s;
+        QTest::newRow("ŉ") << u"ŉ"_s << u"ʼn"_s;
+        QTest::newRow("accents still first: ᾳ is α") << u"ᾳ Ᾱ"_s << u"α α"_s;
+        QTest::newRow("dotted capital I") << u"İstanbul"_s << u"istanbul"_s;
+        QTest::newRow("dotless i stays") << u"ı"_s << u"ı"_s;
+        QTest::newRow("accents and case, as before") << u"Crème BRÛLÉE Ǖ"_s << u"creme brulee u"_s;
+        QTest::newRow("emoji kept") << u"a😀b"_s << u"a😀b"_s;
+        QTest::newRow("an unpaired surrogate") << u"a"_s + QChar(0xD800) + u"b"_s << u"a\uFFFDb"_s;
+    }
+    void folding() {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(QString::fromUtf8(foldForSearch(text)), folded);
     }
 
     void anEmptyQueryListsEverything() {
