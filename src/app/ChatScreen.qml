@@ -89,4 +89,9 @@ Rectangle {
     CopyNotice {
         chatState: state
     }
+
+    // Closing while conversations are still being written.
+    SavingOnClose {
+        chatState: state
+    }
 }

@@ -16,7 +16,23 @@ ApplicationWindow {
     // The shell's page colour is taken once, at start; the screen paints its own background.
     Component.onCompleted: root.color = PremiumTheme.backgroundPrimary
 
+    // While an import or a save is under way the window stays, saying so, and closes itself
+    // once everything is on disk.
+    onClosing: close => {
+        close.accepted = screen.chatState.mayClose();
+    }
+
     ChatScreen {
+        id: screen
+
         anchors.fill: parent
+    }
+
+    Connections {
+        target: screen.chatState
+
+        function onReadyToClose() {
+            root.close();
+        }
     }
 }

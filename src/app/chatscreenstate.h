@@ -60,6 +60,9 @@ class ChatScreenState : public QObject {
     Q_PROPERTY(QStringList _attachedFiles READ attachedFiles NOTIFY attachedFilesChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
     Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY storeNoticeChanged)
+    Q_PROPERTY(QString storeNoticeFolder READ storeNoticeFolder NOTIFY storeNoticeChanged)
+    Q_PROPERTY(bool savingBeforeClose READ savingBeforeClose NOTIFY closeStateChanged)
+    Q_PROPERTY(bool leaveAsked READ leaveAsked NOTIFY closeStateChanged)
     Q_PROPERTY(int editingIndex READ editingIndex NOTIFY editChanged)
     Q_PROPERTY(int regenerateIndex READ regenerateIndex NOTIFY messagesChanged)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY noticeChanged)
@@ -124,8 +127,25 @@ public:
     // save failed. Empty when there is nothing to tell.
     QString storeNotice() const { return _storeNotice; }
     Q_INVOKABLE void dismissStoreNotice();
-    // Waits a few seconds at most until the newest saved state is on disk; run at exit.
+    // The folder of the copy the notice names, for its "Open folder"; empty when it names none.
+    QString storeNoticeFolder() const;
+    Q_INVOKABLE void openStoreNoticeFolder();
+    // Waits until the newest saved state is on disk, unless the user chose to leave without
+    // it; run at exit.
     bool finishSaves();
+    // The window asks to close. True when no import or save is under way. Otherwise false: the
+    // screen says it is saving (savingBeforeClose) and readyToClose() follows once everything
+    // is on disk. Asked again meanwhile, the screen asks the user (leaveAsked): leaveNow(), or
+    // keepWaiting().
+    Q_INVOKABLE bool mayClose();
+    Q_INVOKABLE void leaveNow();
+    Q_INVOKABLE void keepWaiting();
+    bool savingBeforeClose() const {
+        return _closing == Closing::Waiting || _closing == Closing::Asking;
+    }
+    bool leaveAsked() const { return _closing == Closing::Asking; }
+    // The user left without waiting for a save: exit need not wait for its thread.
+    bool leftBeforeSaved() const { return _closing == Closing::Leaving; }
 
     // --- conversations (conversations/sessionops.cpp) -----------------------------------------
     ChatSession _newSession(std::optional<QString> title = std::nullopt) const;
@@ -253,6 +273,9 @@ Q_SIGNALS:
     // The settings save numbered `request` has been stored; the sheet may close.
     void settingsSaved(int request);
     void storeNoticeChanged();
+    void closeStateChanged();
+    // Everything is on disk, or the user chose to leave: the window closes.
+    void readyToClose();
     void editChanged();
     // The user's next keys belong in the prompt: a question was sent, another conversation was
     // opened, or a message is being edited.
@@ -319,8 +342,31 @@ private:
     bool _storeUnreadAtStart = false;
     QString _storeNotice;
     bool _storeNoticeIsSaveFailure = false;
+    // The copy of the store the notice names.
+    QString _storeNoticeCopy;
+    // What the restore could not read and set to its default, as the notice names it.
+    QStringList _resetAtRestore;
     void takeSaveOutcome(const StoreWrite &outcome);
-    void showStoreNotice(const QString &text, bool saveFailure);
+    void showStoreNotice(const QString &text, bool saveFailure, const QString &copy = {});
+    // _persistState, telling whether the save reached the disk.
+    QCoro::Task<bool> saveState();
+    // Imports and saves under way, which closing the window waits for: one StoreWork each, for
+    // as long as it runs.
+    class StoreWork {
+    public:
+        explicit StoreWork(ChatScreenState *state);
+        ~StoreWork();
+        StoreWork(const StoreWork &) = delete;
+        StoreWork &operator=(const StoreWork &) = delete;
+
+    private:
+        QPointer<ChatScreenState> _state;
+    };
+    int _storeWork = 0;
+    enum class Closing { No, Waiting, Asking, Leaving };
+    Closing _closing = Closing::No;
+    // No import or save is under way any longer: a close waiting for them goes on.
+    void storeWorkEnded();
 
     // --- rename, undo, search, export and import ----------------------------------------------
     struct DeletedSession {
@@ -330,7 +376,8 @@ private:
     };
     // Kept from a delete until its notice ends; _deleteChat calls this before it removes.
     void rememberDeleted(const QString &id);
-    void showNotice(const QString &text, bool keepDeleted = false);
+    // A lasting notice stays until another replaces it (an import's progress).
+    void showNotice(const QString &text, bool keepDeleted = false, bool lasting = false);
     QCoro::Task<> runSearch();
     std::optional<DeletedSession> _deleted;
     QString _noticeText;

@@ -1,4 +1,5 @@
 #include "appsetup.h"
+#include "chatscreenstate.h"
 #include "commandline.h"
 #include "firstframe.h"
 #include "largebuffer.h"
@@ -11,6 +12,8 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QWindow>
+
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,5 +49,11 @@ int main(int argc, char *argv[]) {
         }
     });
     reportFirstFrame(engine);
-    return app.exec();
+    const int code = app.exec();
+    // The user chose to leave rather than wait for a save: its thread is not waited for. The
+    // file on disk is the one before that save, whole.
+    const auto *state = engine.rootObjects().constFirst()->findChild<ChatScreenState *>();
+    if (state && state->leftBeforeSaved())
+        std::_Exit(code);
+    return code;
 }

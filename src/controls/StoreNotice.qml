@@ -42,13 +42,39 @@ Rectangle {
             id: label
 
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.parent.width - 48 - 28 - 18 - 10 - 28 - 20)
+            // The text's one-line width, not the wrapped text's, so that wrapping does not
+            // feed back into the width.
+            width: Math.min(Math.ceil(oneLine.advanceWidth) + 1,
+                            root.parent.width - 48 - 28 - 18 - 10 - 28 - 20
+                            - (openFolder.visible ? openFolder.implicitWidth + 10 : 0))
             text: root.chatState.storeNotice
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: PremiumTheme.textSecondary
             font.family: "Inter Tight"
             font.pixelSize: 13
+
+            TextMetrics {
+                id: oneLine
+
+                font: label.font
+                text: label.text
+            }
+        }
+
+        // The folder holding the copy the notice names.
+        IconTextButton {
+            id: openFolder
+
+            objectName: "openStoreFolder"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.chatState.storeNoticeFolder.length > 0
+            text: "Open folder"
+            iconName: "folder_open"
+            boxSize: 28
+            padding: 4
+            tip: root.chatState.storeNoticeFolder
+            onClicked: root.chatState.openStoreNoticeFolder()
         }
 
         ToolButton {

@@ -84,7 +84,8 @@ Item {
 
         title: "Import conversations"
         fileMode: FileDialog.OpenFile
-        nameFilters: ["Conversations (*.json)", "All files (*)"]
+        // An export, or a copy of the saved data the app kept when it could not read it.
+        nameFilters: ["Conversations (*.json *.json.unread-*)", "All files (*)"]
         onAccepted: root.chatState.importSessions(importDialog.selectedFile)
     }
 }

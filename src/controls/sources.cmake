@@ -26,6 +26,7 @@ list(APPEND LUMORA_QML
     controls/UndoNotice.qml
     controls/SessionMenu.qml
     controls/TransferDialogs.qml
+    controls/SavingOnClose.qml
 )
 list(APPEND LUMORA_QML_SINGLETONS
     controls/ErrorTones.qml

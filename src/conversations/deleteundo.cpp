@@ -21,7 +21,7 @@ QString noticeTitle(const QString &title) {
 
 } // namespace
 
-void ChatScreenState::showNotice(const QString &text, bool keepDeleted) {
+void ChatScreenState::showNotice(const QString &text, bool keepDeleted, bool lasting) {
     if (!keepDeleted)
         _deleted.reset();
     if (!_noticeTimer) {
@@ -30,7 +30,7 @@ void ChatScreenState::showNotice(const QString &text, bool keepDeleted) {
         _noticeTimer->setInterval(noticeDuration());
         connect(_noticeTimer, &QTimer::timeout, this, [this] { showNotice({}); });
     }
-    if (text.isEmpty())
+    if (text.isEmpty() || lasting)
         _noticeTimer->stop();
     else
         _noticeTimer->start();

@@ -15,6 +15,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -131,16 +132,17 @@ std::optional<QHash<QString, QVariant>> parseStore(QByteArray bytes) {
     return values;
 }
 
-// The file's text, in pieces written one after another: compact, sorted keys keep the file
-// stable from one write to the next. A deferred text goes in as the pieces it gives, uncopied.
-QList<QByteArray> fileText(const QHash<QString, QVariant> &values) {
+// The file's text, handed to `put` in pieces one after another: compact, sorted keys keep the
+// file stable from one write to the next. A deferred text goes in as the pieces it gives,
+// uncopied and never held whole. False when `put` said so.
+bool writeFileText(const QHash<QString, QVariant> &values, const DeferredText::PieceSink &put) {
     QStringList keys = values.keys();
     keys.sort();
-    QList<QByteArray> pieces;
     rapidjson::StringBuffer buffer;
-    const auto takeBuffer = [&] {
-        pieces.append(QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())));
+    const auto putBuffer = [&] {
+        const bool ok = put(QByteArrayView(buffer.GetString(), qsizetype(buffer.GetSize())));
         buffer.Clear();
+        return ok;
     };
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
@@ -160,8 +162,8 @@ QList<QByteArray> fileText(const QHash<QString, QVariant> &values) {
                 // The writer places the separator and the opening quote; the text follows as
                 // the value gives it, then the closing quote.
                 w.RawValue("\"", 1, rapidjson::kStringType);
-                takeBuffer();
-                pieces.append(v.value<Deferred>()->jsonPieces());
+                if (!putBuffer() || !v.value<Deferred>()->writeJson(put))
+                    return false;
                 buffer.Put('"');
             } else {
                 const QByteArray s = utf8Of(v);
@@ -170,8 +172,7 @@ QList<QByteArray> fileText(const QHash<QString, QVariant> &values) {
         }
     }
     w.EndObject();
-    takeBuffer();
-    return pieces;
+    return putBuffer();
 }
 
 // Where a new text of the store at `path` is finished before it takes the store's name.
@@ -184,9 +185,9 @@ QString nextName(const QString &path) {
     return path + u".next"_s;
 }
 
-// Replaces `path` with the text of `pieces` in one step, the data on disk before the file takes
-// the name; the reason on failure.
-std::optional<QString> saveAtomically(const QString &path, const QList<QByteArray> &pieces) {
+// Replaces `path` with the file's text for `values` in one step, the data on disk before the
+// file takes the name; the reason on failure.
+std::optional<QString> saveAtomically(const QString &path, const QHash<QString, QVariant> &values) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString next = nextName(path);
     QFile::remove(next);
@@ -197,24 +198,23 @@ std::optional<QString> saveAtomically(const QString &path, const QList<QByteArra
     constexpr qsizetype kGathered = 1024 * 1024;
     QByteArray gathered;
     gathered.reserve(kGathered);
-    const auto put = [&file](QByteArrayView bytes) {
+    const auto write = [&file](QByteArrayView bytes) {
         return file.write(bytes.data(), bytes.size()) == bytes.size();
     };
-    bool written = true;
-    for (const QByteArray &piece : pieces) {
+    const auto put = [&](QByteArrayView piece) {
         if (gathered.size() + piece.size() > kGathered) {
-            written = put(gathered) && written;
+            if (!write(gathered))
+                return false;
             gathered.clear();
         }
         if (piece.size() >= kGathered)
-            written = put(piece) && written;
-        else
-            gathered.append(piece);
-        if (!written)
-            break;
-    }
+            return write(piece);
+        gathered.append(piece);
+        return true;
+    };
+    bool written = writeFileText(values, put);
     if (written && !gathered.isEmpty())
-        written = put(gathered);
+        written = write(gathered);
     if (!written) {
         const QString error = file.errorString();
         file.cancelWriting();
@@ -280,6 +280,12 @@ Loaded load(const QString &path) {
 
 QList<QByteArray> DeferredText::jsonPieces() const {
     return {jsonStringContent(utf8())};
+}
+
+bool DeferredText::writeJson(const PieceSink &put) const {
+    const QList<QByteArray> pieces = jsonPieces();
+    return std::all_of(pieces.cbegin(), pieces.cend(),
+                       [&](const QByteArray &piece) { return put(piece); });
 }
 
 QByteArray jsonStringContent(QByteArrayView utf8) {
@@ -492,7 +498,7 @@ QCoro::Task<StoreWrite> PreferenceStore::write() {
             outcome = keepCopy(path);
         const bool copyKept = copyOwed && outcome.ok;
         if (outcome.ok) {
-            if (const auto error = saveAtomically(path, fileText(values)))
+            if (const auto error = saveAtomically(path, values))
                 outcome = {false, *error, outcome.keptCopy};
         }
         std::lock_guard lock(pending->mutex);
@@ -517,7 +523,9 @@ std::optional<QHash<QString, QVariant>> readPreferenceFile(QByteArray bytes) {
 
 QByteArray writePreferenceFile(const QHash<QString, QVariant> &values) {
     QByteArray file;
-    for (const QByteArray &piece : fileText(values))
+    writeFileText(values, [&file](QByteArrayView piece) {
         file += piece;
+        return true;
+    });
     return file;
 }

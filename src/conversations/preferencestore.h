@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
@@ -32,6 +33,11 @@ public:
     // pieces written one after another. Called on the writer thread. A value that keeps its text
     // in that form already gives it here without escaping it again.
     virtual QList<QByteArray> jsonPieces() const;
+    // The same pieces handed to `put` one at a time, in order, as they are made: a large text
+    // need never be held whole. `put` says false to stop; then so does this. Called on the
+    // writer thread; by default it hands over jsonPieces().
+    using PieceSink = std::function<bool(QByteArrayView piece)>;
+    virtual bool writeJson(const PieceSink &put) const;
 };
 
 // `utf8` as it stands between the quotes of a JSON string in the file, escaped as the store

@@ -2,6 +2,8 @@
 
 #include "chatjson.h"
 
+#include <algorithm>
+
 namespace {
 
 bool sameRecord(const ChatSession &a, const ChatSession &b) {
@@ -22,6 +24,9 @@ public:
     // Rarely asked (a second restore from the same open store): made whole from the records.
     QByteArray utf8() const override { return sessionsToJson(_sessions); }
     QList<QByteArray> jsonPieces() const override { return _fragments->jsonPieces(_sessions); }
+    bool writeJson(const PieceSink &put) const override {
+        return _fragments->writeJson(_sessions, put);
+    }
 
 private:
     QList<ChatSession> _sessions;
@@ -31,25 +36,37 @@ private:
 } // namespace
 
 QList<QByteArray> SessionFragments::jsonPieces(const QList<ChatSession> &sessions) {
-    std::lock_guard lock(_mutex);
-    QHash<QString, Entry> kept;
-    kept.reserve(sessions.size());
     QList<QByteArray> pieces;
     pieces.reserve(2 * sessions.size() + 1);
-    pieces.append(QByteArrayLiteral("["));
-    for (const ChatSession &s : sessions) {
+    writeJson(sessions, [&pieces](QByteArrayView piece) {
+        pieces.append(piece.toByteArray());
+        return true;
+    });
+    return pieces;
+}
+
+bool SessionFragments::writeJson(const QList<ChatSession> &sessions,
+                                 const DeferredText::PieceSink &put) {
+    std::lock_guard lock(_mutex);
+    QHash<QString, Entry> kept;
+    kept.reserve(std::min(sessions.size(), _entries.size() + 64));
+    qsizetype keptBytes = 0;
+    bool ok = put("[");
+    for (qsizetype i = 0; ok && i < sessions.size(); ++i) {
+        const ChatSession &s = sessions.at(i);
         const auto it = _entries.constFind(s.id);
         QByteArray json = it != _entries.constEnd() && sameRecord(it->record, s)
                               ? it->json
                               : jsonStringContent(sessionToJson(s));
-        if (pieces.size() > 1)
-            pieces.append(QByteArrayLiteral(","));
-        kept.insert(s.id, Entry{s, json});
-        pieces.append(std::move(json));
+        ok = (i == 0 || put(",")) && put(json);
+        if (keptBytes + json.size() <= kKeptBytes) {
+            keptBytes += json.size();
+            kept.insert(s.id, Entry{s, std::move(json)});
+        }
     }
-    pieces.append(QByteArrayLiteral("]"));
+    ok = ok && put("]");
     _entries = std::move(kept);
-    return pieces;
+    return ok;
 }
 
 std::shared_ptr<const DeferredText> sessionsText(QList<ChatSession> sessions,

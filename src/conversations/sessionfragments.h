@@ -11,12 +11,18 @@
 #include <mutex>
 
 // Each conversation's saved JSON, made once and made again only when that conversation changed,
-// so that a save costs what changed rather than the whole history.
+// so that a save costs what changed rather than the whole history. Up to kKeptBytes of such
+// text is kept; a history larger than that has the rest made again at each save (on the writer
+// thread), so that what it holds in memory stays about the size of its records.
 class SessionFragments {
 public:
+    static constexpr qsizetype kKeptBytes = qsizetype(64) * 1024 * 1024;
+
     // The saved JSON array of `sessions` (the bytes sessionsToJson() gives) as it stands
     // between the quotes in the store file: jsonStringContent() of it, in pieces. Any thread.
     QList<QByteArray> jsonPieces(const QList<ChatSession> &sessions);
+    // The same pieces handed to `put` as they are made; false when `put` said so.
+    bool writeJson(const QList<ChatSession> &sessions, const DeferredText::PieceSink &put);
 
 private:
     struct Entry {

@@ -15,6 +15,8 @@ list(APPEND LUMORA_SOURCES
     conversations/deleteundo.cpp
     conversations/sessionsearch.h conversations/sessionsearch.cpp
     conversations/sessiontransfer.h conversations/sessiontransfer.cpp
+    conversations/sessionstream.h conversations/sessionstream.cpp
+    conversations/importfile.h conversations/importfile.cpp
     conversations/transferops.cpp
     conversations/exportnames.h conversations/exportnames.cpp
 )

@@ -1,9 +1,11 @@
 // Conversations to and from files: one as Markdown, all in the saved form, and an import that
-// only adds. Files are read and written on a worker.
+// only adds. Files are read and written on workers: exports on one, imports on another, so that
+// neither waits for the other.
 #include "backgroundjob.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
 #include "exportnames.h"
+#include "importfile.h"
 #include "sessiontransfer.h"
 
 #include <QDir>
@@ -15,10 +17,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A file of conversations larger than this is not one this program wrote for a person's history.
-constexpr qint64 kLargestImport = qint64(1) << 30;
-
 QThreadPool &fileWorkers() {
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return pool;
+}
+
+// One import at a time: each holds the records of a whole file while it reads.
+QThreadPool &importReaders() {
     static QThreadPool pool;
     pool.setMaxThreadCount(1);
     return pool;
@@ -30,20 +36,6 @@ QString writeWhole(const QString &path, const QByteArray &bytes) {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return file.errorString();
     return {};
-}
-
-struct ReadFile {
-    std::optional<QByteArray> bytes;
-    QString error;
-};
-
-ReadFile readWhole(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, file.errorString()};
-    if (file.size() > kLargestImport)
-        return {std::nullopt, u"the file is too large"_s};
-    return {file.readAll(), {}};
 }
 
 QString fileName(const QString &path) {
@@ -85,33 +77,43 @@ QCoro::Task<bool> ChatScreenState::_exportAll(QString path) {
 
 QCoro::Task<bool> ChatScreenState::_importSessions(QString path) {
     QPointer<ChatScreenState> self(this);
-    auto job =
-        onWorker(&fileWorkers(), [path]() -> std::pair<QString, std::optional<QList<ChatSession>>> {
-            ReadFile read = readWhole(path);
-            if (!read.bytes)
-                return {read.error, std::nullopt};
-            return {QString(), sessionsFromJson(*read.bytes)};
-        });
-    auto [error, incoming] = co_await job;
+    // Closing the window waits until what is imported is on disk.
+    StoreWork working(this);
+    showNotice(u"Importing %1…"_s.arg(fileName(path)), false, true);
+    auto job = onWorker(&importReaders(), [path] { return readImportFile(path); });
+    ImportedFile read = co_await job;
     if (!self)
         co_return false;
-    if (!error.isEmpty()) {
-        showNotice(u"Could not import: %1"_s.arg(error));
+    if (!read.error.isEmpty()) {
+        showNotice(u"Could not import: %1"_s.arg(read.error));
         co_return false;
     }
-    if (!incoming) {
+    if (!read.sessions) {
         showNotice(
             u"Nothing imported: %1 is not a file of exported conversations"_s.arg(fileName(path)));
         co_return false;
     }
-    ImportResult result = newSessionsOf(_sessions, *incoming);
-    showNotice(importSummary(int(result.added.size()), result.skipped));
-    if (result.added.isEmpty())
+    ImportResult result = newSessionsOf(_sessions, *read.sessions);
+    read.sessions.reset();
+    const int added = int(result.added.size());
+    if (added == 0) {
+        showNotice(importSummary(0, result.skipped));
         co_return true;
+    }
     _sessions.append(std::move(result.added));
     rebuild(SessionsChange);
-    co_await _persistState();
-    co_return true;
+    // Said to be imported only once the save that holds them is on disk.
+    showNotice(added == 1 ? u"Saving the imported conversation…"_s
+                          : u"Saving %1 imported conversations…"_s.arg(added),
+               false, true);
+    const bool saved = co_await saveState();
+    if (!self)
+        co_return false;
+    showNotice(saved ? importSummary(added, result.skipped)
+                     : u"Imported %1 but could not save them; they are saved again at the next "
+                       "change"_s.arg(added == 1 ? u"1 conversation"_s
+                                                 : u"%1 conversations"_s.arg(added)));
+    co_return saved;
 }
 
 void ChatScreenState::exportMarkdown(QString id, const QUrl &file, const QUrl &folder) {

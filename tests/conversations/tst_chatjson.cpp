@@ -1,5 +1,7 @@
 #include "chatjson.h"
+#include "sessionstream.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QTest>
 #include <QTimeZone>
@@ -22,6 +24,16 @@ const QByteArray kSaved =
     "\"updatedAt\":\"2024-05-06T14:53:29.876\"},"
     "{\"id\":\"1715000000000\",\"title\":\"Chat 2\",\"messages\":[],"
     "\"updatedAt\":\"2024-05-06T14:53:29.876123\"}]";
+
+// `json` read as an import streams it, `piece` bytes at a time.
+StreamedSessions streamed(QByteArray json, qsizetype piece) {
+    QBuffer device(&json);
+    device.open(QIODevice::ReadOnly);
+    return sessionsFromDevice(device, -1, piece);
+}
+
+// Pieces that cut the text everywhere, and the import's own.
+const QList<qsizetype> kPieces{1, 2, 3, 5, 64, qsizetype(1) << 20};
 
 } // namespace
 
@@ -132,6 +144,109 @@ private Q_SLOTS:
     void strictReadingFailsTheWholeArray() {
         QFETCH(QByteArray, json);
         QVERIFY(!sessionsFromJson(json));
+        for (const qsizetype piece : kPieces) {
+            if (json.size() < 100000 || piece > 64)
+                QVERIFY2(!streamed(json, piece).sessions, qPrintable(QString::number(piece)));
+        }
+    }
+
+    // An import reads its file as it comes, with rules of its own making: they take and make
+    // exactly what the whole reading does, wherever the pieces are cut.
+    void streamedReadingIsTheWholeReading_data() {
+        QTest::addColumn<QByteArray>("json");
+        const QByteArray at = "\"updatedAt\":\"2024-05-06T14:53:29.876\"";
+        const QByteArray message = "{\"id\":\"2\",\"content\":\"c\",\"isUser\":true}";
+        const auto session = [&](const QByteArray &members) {
+            return "[{\"id\":\"1\",\"title\":\"T\"," + members + "}]";
+        };
+        QTest::newRow("saved") << kSaved;
+        QTest::newRow("empty array") << QByteArray(" [ ] ");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("only spaces") << QByteArray("  \n");
+        QTest::newRow("an object") << QByteArray("{\"chat_sessions\":\"[]\"}");
+        QTest::newRow("a string") << QByteArray("\"[]\"");
+        QTest::newRow("a byte-order mark") << "\xef\xbb\xbf" + kSaved;
+        QTest::newRow("unknown members of every kind")
+            << session("\"x\":{\"id\":5,\"messages\":{}},\"messages\":[{\"n\":null,\"id\":"
+                       "\"2\",\"isUser\":false,\"content\":\"c\",\"d\":[[{}]],\"e\":1.5}],"
+                       "\"y\":[1,\"a\",true]," +
+                       at);
+        QTest::newRow("a member twice counts by its first")
+            << session("\"id\":\"9\",\"title\":5,\"messages\":[" + message + "],\"messages\":7," +
+                       at + ",\"updatedAt\":\"never\"");
+        QTest::newRow("first of a member twice of another type")
+            << "[{\"id\":1,\"id\":\"1\",\"title\":\"T\",\"messages\":[]," + at + "}]";
+        QTest::newRow("message member twice")
+            << session("\"messages\":[{\"id\":\"2\",\"id\":3,\"content\":\"c\",\"isUser\":"
+                       "true,\"isUser\":\"no\",\"content\":{}}]," +
+                       at);
+        QTest::newRow("renamed") << session("\"messages\":[]," + at + ",\"renamed\":true");
+        QTest::newRow("renamed not a boolean")
+            << session("\"renamed\":{\"a\":[true]},\"messages\":[]," + at);
+        QTest::newRow("renamed a string, then true")
+            << session("\"renamed\":\"yes\",\"renamed\":true,\"messages\":[]," + at);
+        QTest::newRow("renamed false then true")
+            << session("\"renamed\":false,\"renamed\":true,\"messages\":[]," + at);
+        QTest::newRow("message without isUser")
+            << session("\"messages\":[{\"id\":\"2\",\"content\":\"c\"}]," + at);
+        QTest::newRow("message an array") << session("\"messages\":[[]]," + at);
+        QTest::newRow("title an array")
+            << session("\"messages\":[]," + at).replace("\"title\":\"T\"", "\"title\":[\"T\"]");
+        QTest::newRow("updatedAt an object") << session("\"messages\":[],\"updatedAt\":{}");
+        QTest::newRow("content null")
+            << session("\"messages\":[{\"id\":\"2\",\"content\":null,\"isUser\":true}]," + at);
+        QTest::newRow("escapes and characters of every length")
+            << session("\"messages\":[{\"id\":\"2\",\"content\":\"\\u00e9\\ud83d\\ude00\\n\\\"ä€😀"
+                       "\\u0000x\",\"isUser\":true}]," +
+                       at);
+        QTest::newRow("a lone low surrogate escape")
+            << session("\"messages\":[{\"id\":\"2\",\"content\":\"\\udc00\",\"isUser\":"
+                       "true}]," +
+                       at);
+        QTest::newRow("a zero byte after the array") << kSaved + QByteArray(1, '\0') + "junk";
+        QTest::newRow("not UTF-8 after a zero byte") << kSaved + QByteArray(1, '\0') + "\xff\xfe";
+        QTest::newRow("a character cut at the very end") << kSaved + " \xe2\x82";
+        QTest::newRow("an overlong character in a string")
+            << session("\"messages\":[]," + at).replace("\"T\"", "\"\xc0\xaf\"");
+        QTest::newRow("a surrogate written as UTF-8")
+            << session("\"messages\":[]," + at).replace("\"T\"", "\"\xed\xa0\x80\"");
+        QTest::newRow("past the last character")
+            << session("\"messages\":[]," + at).replace("\"T\"", "\"\xf4\x90\x80\x80\"");
+        QTest::newRow("two arrays") << kSaved + kSaved;
+        QTest::newRow("a number too large") << session("\"messages\":[],\"n\":1e999," + at);
+    }
+
+    void streamedReadingIsTheWholeReading() {
+        QFETCH(QByteArray, json);
+        const std::optional<QList<ChatSession>> whole = sessionsFromJson(json);
+        for (const qsizetype piece : kPieces) {
+            const StreamedSessions read = streamed(json, piece);
+            QVERIFY(read.readError.isEmpty());
+            QCOMPARE(read.sessions.has_value(), whole.has_value());
+            if (whole) {
+                QCOMPARE(sessionsToJson(*read.sessions), sessionsToJson(*whole));
+                for (qsizetype i = 0; i < whole->size(); ++i)
+                    QCOMPARE(read.sessions->at(i).messages, whole->at(i).messages);
+            }
+            QCOMPARE(read.isObject, json.trimmed().startsWith('{'));
+        }
+    }
+
+    void streamedReadingStopsAtItsLimit() {
+        const StreamedSessions within = [] {
+            QByteArray json = kSaved;
+            QBuffer device(&json);
+            device.open(QIODevice::ReadOnly);
+            return sessionsFromDevice(device, kSaved.size(), 16);
+        }();
+        QVERIFY(within.sessions);
+        QVERIFY(!within.tooLarge);
+        QByteArray longer = kSaved + "    ";
+        QBuffer device(&longer);
+        device.open(QIODevice::ReadOnly);
+        const StreamedSessions past = sessionsFromDevice(device, kSaved.size(), 16);
+        QVERIFY(past.tooLarge);
+        QVERIFY(!past.sessions);
     }
 
     void timestampsWithAZoneAreThatInstantWrittenInUtc_data() {

@@ -5,6 +5,7 @@
 #include "sessionspreload.h"
 #include "testhelpers.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -100,6 +101,13 @@ QByteArray storeBytes(const StateFixture &f) {
 class PersistenceTest : public QObject {
     Q_OBJECT
 
+public Q_SLOTS:
+    // Where the system would have opened a local address.
+    void openedUrl(const QUrl &url) { _opened.append(url); }
+
+private:
+    QList<QUrl> _opened;
+
 private Q_SLOTS:
     void cleanup() {
         PreferenceStore::closeAll();
@@ -147,36 +155,59 @@ private Q_SLOTS:
         QTest::addColumn<int>("contextWindow");
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<bool>("dark");
+        // What the notice names as reset; none when there is no notice.
+        QTest::addColumn<QString>("reset");
 
         const QString def = u"http://127.0.0.1:11434"_s;
         QTest::newRow("active id names no conversation")
             << storeWith(kTwoSessions, "\"active_session_id\":\"999\"") << u"First"_s << 2 << 12
-            << def << false;
+            << def << false << QString();
         QTest::newRow("no active id")
-            << storeWith(kTwoSessions) << u"First"_s << 2 << 12 << def << false;
-        QTest::newRow("empty array") << storeWith("[]") << u"Chat 1"_s << 1 << 12 << def << false;
+            << storeWith(kTwoSessions) << u"First"_s << 2 << 12 << def << false << QString();
+        QTest::newRow("empty array")
+            << storeWith("[]") << u"Chat 1"_s << 1 << 12 << def << false << QString();
         QTest::newRow("empty endpoint") << storeWith(kTwoSessions, "\"ollama_endpoint\":\"\"")
-                                        << u"First"_s << 2 << 12 << QString() << false;
-        // A wrong type ends the restore at that step; the steps before it keep their values.
+                                        << u"First"_s << 2 << 12 << QString() << false << QString();
+        // A value of the wrong type falls back to its key's default; everything else is restored,
+        // the conversations included.
         QTest::newRow("dark flag stored as a string")
             << storeWith(kTwoSessions, "\"context_window\":8,\"ollama_endpoint\":\"http://"
                                        "x:1\",\"is_dark_theme\":\"true\"")
-            << u"Chat 1"_s << 1 << 8 << u"http://x:1"_s << false;
+            << u"First"_s << 2 << 8 << u"http://x:1"_s << false << u"the theme"_s;
+        QTest::newRow("dark flag stored as a number")
+            << storeWith(kTwoSessions, "\"active_session_id\":\"200\",\"is_dark_theme\":1")
+            << u"Second"_s << 2 << 12 << def << false << u"the theme"_s;
         QTest::newRow("window stored as a string")
             << storeWith(kTwoSessions, "\"context_window\":\"8\",\"ollama_endpoint\":\"http://"
                                        "x:1\",\"is_dark_theme\":true")
-            << u"Chat 1"_s << 1 << 12 << u"http://x:1"_s << false;
+            << u"First"_s << 2 << 12 << u"http://x:1"_s << true << u"the context window"_s;
+        QTest::newRow("window stored as a boolean")
+            << storeWith(kTwoSessions, "\"active_session_id\":\"200\",\"context_window\":true")
+            << u"Second"_s << 2 << 12 << def << false << u"the context window"_s;
         QTest::newRow("endpoint stored as a number")
-            << storeWith(kTwoSessions, "\"ollama_endpoint\":5,\"is_dark_theme\":true")
-            << u"Chat 1"_s << 1 << 12 << def << false;
+            << storeWith(kTwoSessions, "\"ollama_endpoint\":5,\"is_dark_theme\":true") << u"First"_s
+            << 2 << 12 << def << true << u"the Ollama base URL"_s;
+        QTest::newRow("endpoint stored as a boolean")
+            << storeWith(kTwoSessions, "\"active_session_id\":\"200\",\"ollama_endpoint\":false")
+            << u"Second"_s << 2 << 12 << def << false << u"the Ollama base URL"_s;
         QTest::newRow("active id stored as a number")
             << storeWith(kTwoSessions, "\"active_session_id\":200,\"is_dark_theme\":true")
-            << u"Chat 1"_s << 1 << 12 << def << true;
+            << u"First"_s << 2 << 12 << def << true << u"the open conversation"_s;
+        QTest::newRow("active id stored as a boolean")
+            << storeWith(kTwoSessions, "\"active_session_id\":true,\"context_window\":16")
+            << u"First"_s << 2 << 16 << def << false << u"the open conversation"_s;
+        QTest::newRow("every setting of a wrong type")
+            << storeWith(kTwoSessions, "\"active_session_id\":2,\"context_window\":\"8\","
+                                       "\"ollama_endpoint\":1,\"is_dark_theme\":\"yes\"")
+            << u"First"_s << 2 << 12 << def << false
+            << u"the Ollama base URL, the context window, the theme, the open conversation"_s;
         QTest::newRow("conversations not JSON")
-            << storeWith("[{", "\"is_dark_theme\":true") << u"Chat 1"_s << 1 << 12 << def << true;
+            << storeWith("[{", "\"is_dark_theme\":true") << u"Chat 1"_s << 1 << 12 << def << true
+            << u"the conversations"_s;
         QTest::newRow("conversations stored as a number")
-            << QByteArray("{\"chat_sessions\":7,\"context_window\":4}") << u"Chat 1"_s << 1 << 4
-            << def << false;
+            << QByteArray("{\"chat_sessions\":7,\"context_window\":4,\"is_dark_theme\":true,"
+                          "\"ollama_endpoint\":\"http://x:1\"}")
+            << u"Chat 1"_s << 1 << 4 << u"http://x:1"_s << true << u"the conversations"_s;
     }
 
     void restoreFallbacks() {
@@ -186,6 +217,7 @@ private Q_SLOTS:
         QFETCH(int, contextWindow);
         QFETCH(QString, endpoint);
         QFETCH(bool, dark);
+        QFETCH(QString, reset);
 
         // Alike whether the conversations were read at launch, ahead of the restore, or not.
         for (const bool readAtLaunch : {false, true}) {
@@ -206,6 +238,17 @@ private Q_SLOTS:
             QCOMPARE(s.endpoint(), endpoint);
             QCOMPARE(s.isDarkTheme(), dark);
             QCOMPARE(PremiumTheme::instance()->isDark(), dark);
+            // The notice names what was reset and where the copy is.
+            if (reset.isEmpty()) {
+                QCOMPARE(s.storeNotice(), QString());
+                QCOMPARE(s.storeNoticeFolder(), QString());
+            } else {
+                const QString prefix =
+                    u"Some saved data could not be read and was reset: %1. A copy was kept in "_s
+                        .arg(reset);
+                QVERIFY2(s.storeNotice().startsWith(prefix), qPrintable(s.storeNotice()));
+                QCOMPARE(s.storeNoticeFolder(), QDir::toNativeSeparators(f.dir.path()));
+            }
             // The restore itself writes nothing back.
             QCOMPARE(f.savedStore(), QJsonDocument::fromJson(store).object());
             PreferenceStore::closeAll();
@@ -262,28 +305,39 @@ private Q_SLOTS:
     void whatCouldNotBeReadIsKeptBeforeItIsReplaced_data() {
         QTest::addColumn<QByteArray>("store");
         QTest::addColumn<bool>("unopenableAtStart");
+        // The conversations restored; what the notice names as reset.
+        QTest::addColumn<int>("sessionCount");
+        QTest::addColumn<QString>("reset");
         const QByteArray history = storeWith(kTwoSessions, "\"active_session_id\":\"200\"");
         const auto withKey = [&](const QByteArray &member) {
             return storeWith(kTwoSessions, "\"active_session_id\":\"200\"," + member);
         };
         QTest::newRow("dark flag stored as a string")
-            << withKey("\"is_dark_theme\":\"true\"") << false;
-        QTest::newRow("window stored as a string") << withKey("\"context_window\":\"16\"") << false;
-        QTest::newRow("endpoint stored as a number") << withKey("\"ollama_endpoint\":5") << false;
+            << withKey("\"is_dark_theme\":\"true\"") << false << 2 << u"the theme"_s;
+        QTest::newRow("window stored as a string")
+            << withKey("\"context_window\":\"16\"") << false << 2 << u"the context window"_s;
+        QTest::newRow("endpoint stored as a number")
+            << withKey("\"ollama_endpoint\":5") << false << 2 << u"the Ollama base URL"_s;
         QTest::newRow("active id stored as a number")
-            << storeWith(kTwoSessions, "\"active_session_id\":200") << false;
-        QTest::newRow("conversations torn") << storeWith(kTwoSessions.chopped(1)) << false;
+            << storeWith(kTwoSessions, "\"active_session_id\":200") << false << 2
+            << u"the open conversation"_s;
+        QTest::newRow("conversations torn")
+            << storeWith(kTwoSessions.chopped(1)) << false << 1 << u"the conversations"_s;
         QTest::newRow("conversations stored as a number")
-            << QByteArray("{\"chat_sessions\":7,\"context_window\":4}") << false;
+            << QByteArray("{\"chat_sessions\":7,\"context_window\":4}") << false << 1
+            << u"the conversations"_s;
         QTest::newRow("a time that no conversation form takes")
             << storeWith(QByteArray(kTwoSessions).replace("2024-05-07T10:00:00.000", "tomorrow"))
-            << false;
-        QTest::newRow("store unopenable at start, readable at the save") << history << true;
+            << false << 1 << u"the conversations"_s;
+        QTest::newRow("store unopenable at start, readable at the save")
+            << history << true << 1 << QString();
     }
 
     void whatCouldNotBeReadIsKeptBeforeItIsReplaced() {
         QFETCH(QByteArray, store);
         QFETCH(bool, unopenableAtStart);
+        QFETCH(int, sessionCount);
+        QFETCH(QString, reset);
 
         StateFixture f;
         QDir dir(QFileInfo(f.storePath()).absolutePath());
@@ -292,8 +346,8 @@ private Q_SLOTS:
         else
             f.writeStore(store);
         QVERIFY(f.startAndWait());
-        QCOMPARE(f.state->sessions().size(), 1);
-        QCOMPARE(f.state->sessions().first().title, u"Chat 1"_s);
+        QCOMPARE(f.state->sessions().size(), sessionCount);
+        QCOMPARE(f.state->sessions().first().title, sessionCount == 1 ? u"Chat 1"_s : u"First"_s);
         if (unopenableAtStart) {
             QVERIFY(dir.rmdir(f.storePath()));
             f.writeStore(store); // readable again before the first save
@@ -309,11 +363,22 @@ private Q_SLOTS:
         QFile keptFile(dir.filePath(kept.first()));
         QVERIFY(keptFile.open(QIODevice::ReadOnly));
         QCOMPARE(keptFile.readAll(), store);
+        const QString where = QDir::toNativeSeparators(dir.filePath(kept.first()));
         QCOMPARE(f.state->storeNotice(),
-                 u"Some saved data could not be read; a copy was kept in "_s +
-                     QDir::toNativeSeparators(dir.filePath(kept.first())));
+                 reset.isEmpty()
+                     ? u"Some saved data could not be read; a copy was kept in "_s + where
+                     : u"Some saved data could not be read and was reset: %1. A copy was kept in "
+                       "%2"_s.arg(reset, where));
         QCOMPARE(f.savedStore().value(u"chat_sessions"_s).toString().toUtf8(),
                  sessionsToJson(f.state->sessions()));
+
+        // "Open folder" opens the folder that holds the copy.
+        QCOMPARE(f.state->storeNoticeFolder(), QDir::toNativeSeparators(dir.path()));
+        _opened.clear();
+        QDesktopServices::setUrlHandler(u"file"_s, this, "openedUrl");
+        f.state->openStoreNoticeFolder();
+        QDesktopServices::unsetUrlHandler(u"file"_s);
+        QCOMPARE(_opened, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
 
         // Kept once only, and still there, whole, after the next save.
         f.state->_createNewChat();

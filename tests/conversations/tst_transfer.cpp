@@ -5,11 +5,18 @@
 #include "sessiontransfer.h"
 #include "testhelpers.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -112,7 +119,11 @@ private Q_SLOTS:
     void aFileNotOfTheSavedFormChangesNothing_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("not JSON") << QByteArray("# Soup\n\n**You**\n\nhi\n");
-        QTest::newRow("an object") << QByteArray(R"({"chat_sessions":"[]"})");
+        QTest::newRow("an object without conversations") << QByteArray(R"({"title":"x"})");
+        QTest::newRow("an object whose conversations cannot be read")
+            << QByteArray("{\"chat_sessions\":\"[{\"}");
+        QTest::newRow("an object whose conversations are not a string")
+            << QByteArray(R"({"chat_sessions":[]})");
         QTest::newRow("one element broken") << QByteArray(
             R"([{"id":"5","title":"ok","messages":[],"updatedAt":"2024-01-01T00:00:00.000"},)"
             R"({"id":"6","title":"no time","messages":[]}])");
@@ -146,6 +157,128 @@ private Q_SLOTS:
         QVERIFY(!run(f.state->_importSessions(f.dir.filePath(u"nowhere.json"_s))));
         QVERIFY(f.state->noticeText().startsWith(u"Could not import: "_s));
         QCOMPARE(f.state->sessions().size(), 1);
+    }
+
+    // "Imported …" is said once the save holding them is on disk; before, what is under way.
+    void theImportIsSaidDoneOnlyOnceOnDisk() {
+        QTemporaryDir files;
+        const QString path = files.filePath(u"all.json"_s);
+        QList<ChatSession> theirs;
+        for (int i = 0; i < 40; ++i)
+            theirs.append(made(QString::number(100 + i), u"T"_s, i,
+                               {{u"m"_s, QString(20000, QChar(u'a' + i % 26)), true}}));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(sessionsToJson(theirs));
+        }
+        StateFixture f;
+        writeSessions(f, {made(u"1"_s, u"One"_s, 1)});
+        QVERIFY(f.startAndWait());
+        QStringList notices;
+        QList<qsizetype> savedWhenTold;
+        connect(f.state.get(), &ChatScreenState::noticeChanged, this, [&] {
+            notices.append(f.state->noticeText());
+            savedWhenTold.append(
+                sessionsFromJson(savedSessions(f)).value_or(QList<ChatSession>()).size());
+        });
+        QVERIFY(run(f.state->_importSessions(path)));
+        QCOMPARE(notices,
+                 (QStringList{u"Importing all.json…"_s, u"Saving 40 imported conversations…"_s,
+                              u"Imported 40 conversations"_s}));
+        QCOMPARE(savedWhenTold, (QList<qsizetype>{1, 1, 41}));
+    }
+
+    // Only a regular file of at most 512 MiB is read; anything else is refused at once, and
+    // exports go on meanwhile.
+    void whatIsNotAFileIsRefusedAtOnce_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+#ifdef Q_OS_UNIX
+        QTest::newRow("a link to /dev/zero") << u"zero"_s << u"is not a file but a device"_s;
+        QTest::newRow("a pipe no one writes to") << u"fifo"_s << u"is not a file but a device"_s;
+        QTest::newRow("a device") << u"device"_s << u"is not a file but a device"_s;
+#endif
+        QTest::newRow("a folder") << u"folder"_s << u"is a folder"_s;
+        QTest::newRow("600 MiB") << u"large"_s << u"is larger than 512 MiB"_s;
+    }
+    void whatIsNotAFileIsRefusedAtOnce() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir files;
+        QString path = files.filePath(u"conversations.json"_s);
+#ifdef Q_OS_UNIX
+        if (kind == u"zero"_s)
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        if (kind == u"fifo"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind == u"device"_s)
+            path = u"/dev/null"_s;
+#endif
+        if (kind == u"folder"_s)
+            QVERIFY(QDir().mkpath(path));
+        if (kind == u"large"_s) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // Sparse: nothing written, nothing held.
+            QVERIFY(file.resize(qint64(600) * 1024 * 1024));
+            file.seek(0);
+            file.write("[");
+        }
+
+        StateFixture f;
+        writeSessions(f, {made(u"1"_s, u"One"_s, 1)});
+        QVERIFY(f.startAndWait());
+        const QByteArray before = readAll(f.storePath());
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(!run(f.state->_importSessions(path)));
+        QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+        const QString notice = f.state->noticeText();
+        QVERIFY2(
+            notice.startsWith(u"Could not import: %1 %2"_s.arg(QFileInfo(path).fileName(), reason)),
+            qPrintable(notice));
+        QCOMPARE(f.state->sessions().size(), 1);
+        QCOMPARE(readAll(f.storePath()), before);
+
+        // An export right after is not held up.
+        QVERIFY(run(f.state->_exportAll(files.filePath(u"out.json"_s))));
+        QCOMPARE(readAll(files.filePath(u"out.json"_s)), sessionsToJson(f.state->sessions()));
+    }
+
+    // A copy the app kept of a store it could not wholly read is a file "Import…" takes: its
+    // conversations come back.
+    void aKeptCopyOfTheStoreIsImported_data() {
+        QTest::addColumn<QByteArray>("otherMembers");
+        QTest::newRow("the theme stored as a string") << QByteArray(R"("is_dark_theme":"true")");
+        // Not a store at all for the app (it moves such a file aside whole), but its
+        // conversations are readable.
+        QTest::newRow("a value no store takes")
+            << QByteArray(R"("context_window":1.5,"extra":{"a":[null]})");
+    }
+    void aKeptCopyOfTheStoreIsImported() {
+        QFETCH(QByteArray, otherMembers);
+        const QList<ChatSession> mine{made(u"1"_s, u"One"_s, 1, {{u"a"_s, u"ü \"q\"\n"_s, true}}),
+                                      made(u"2"_s, u"Two"_s, 2)};
+        StateFixture a;
+        const QByteArray sessionsMember =
+            QJsonDocument(
+                QJsonObject{{u"chat_sessions"_s, QString::fromUtf8(sessionsToJson(mine))}})
+                .toJson(QJsonDocument::Compact)
+                .chopped(1);
+        a.writeStore(sessionsMember + "," + otherMembers + "}");
+        QVERIFY(a.startAndWait());
+        const QStringList kept =
+            QDir(a.dir.path()).entryList({u"preferences.json.unread-*"_s}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+
+        StateFixture b;
+        writeSessions(b, {made(u"9"_s, u"Nine"_s, 0), mine.at(1)});
+        QVERIFY(b.startAndWait());
+        QVERIFY(run(b.state->_importSessions(a.dir.filePath(kept.first()))));
+        QCOMPARE(b.state->noticeText(), u"Imported 1 conversation; skipped 1 already here"_s);
+        QCOMPARE(savedSessions(b),
+                 sessionsToJson({made(u"9"_s, u"Nine"_s, 0), mine.at(1), mine.at(0)}));
     }
 
     void exportAsMarkdownWritesTheFile() {
