@@ -4,6 +4,7 @@
 //
 // To add a figure: measure it, then append a Figure to `figures` in main().
 #include "appsetup.h"
+#include "benchtext.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
 #include "historysearch.h"
@@ -101,21 +102,8 @@ double threadCpuMs() {
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
-// Words for messages that look like prose and code, chosen by a fixed sequence.
 QString messageText(quint32 &seed, bool user) {
-    static const QStringList words{
-        u"the"_s,     u"parser"_s, u"keeps"_s,      u"a"_s,          u"small"_s,    u"stack"_s,
-        u"of"_s,      u"open"_s,   u"blocks;"_s,    u"when"_s,       u"line"_s,     u"closes"_s,
-        u"one"_s,     u"it"_s,     u"pops"_s,       u"`finish()`"_s, u"**bold**"_s, u"über"_s,
-        u"naïve"_s,   u"😀"_s,      u"\"quoted\""_s, u"path\\to"_s,   u"\n"_s,       u"model"_s,
-        u"context"_s, u"window"_s, u"reply"_s,      u"stream"_s,     u"token"_s,    u"cache"_s};
-    QString text = user ? u"Question: "_s : u"Answer: "_s;
-    while (text.size() < kMessageChars) {
-        seed = seed * 1664525u + 1013904223u;
-        text += words.at(int((seed >> 8) % quint32(words.size())));
-        text += u' ';
-    }
-    return text;
+    return benchMessageText(seed, user, kMessageChars);
 }
 
 QList<ChatSession> generatedHistory() {

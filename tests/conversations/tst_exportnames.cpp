@@ -22,15 +22,6 @@ ChatSession made(const QString &id, const QString &title) {
         id, title, {{u"m"_s, u"hello"_s, true}}, Timestamp{1'700'000'000'000'000, false}};
 }
 
-void writeSessions(const StateFixture &f, const QList<ChatSession> &sessions) {
-    f.writeStore(
-        QJsonDocument(QJsonObject{
-                          {u"chat_sessions"_s, QString::fromUtf8(sessionsToJson(sessions))},
-                          {u"active_session_id"_s, sessions.first().id},
-                      })
-            .toJson());
-}
-
 } // namespace
 
 class ExportNamesTest : public QObject {
@@ -135,7 +126,7 @@ private Q_SLOTS:
     void exportsTakeTheDialogsAnswer() {
         QTemporaryDir files;
         StateFixture f;
-        writeSessions(f, {made(u"1"_s, u"Soup: a / recipe"_s)});
+        f.writeSessions({made(u"1"_s, u"Soup: a / recipe"_s)});
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
         const QUrl folder = QUrl::fromLocalFile(files.path());

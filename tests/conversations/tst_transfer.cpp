@@ -32,15 +32,6 @@ QByteArray savedSessions(const StateFixture &f) {
     return f.savedStore().value(u"chat_sessions"_s).toString().toUtf8();
 }
 
-void writeSessions(const StateFixture &f, const QList<ChatSession> &sessions) {
-    f.writeStore(
-        QJsonDocument(QJsonObject{
-                          {u"chat_sessions"_s, QString::fromUtf8(sessionsToJson(sessions))},
-                          {u"active_session_id"_s, sessions.first().id},
-                      })
-            .toJson());
-}
-
 QCoro::Task<> into(QCoro::Task<bool> task, bool *result) {
     *result = co_await task;
 }
@@ -92,7 +83,7 @@ private Q_SLOTS:
             made(u"3"_s, u"Three"_s, 3),
         };
         StateFixture a;
-        writeSessions(a, mine);
+        a.writeSessions(mine);
         QVERIFY(a.startAndWait());
         QVERIFY(run(a.state->_exportAll(exported)));
         QCOMPARE(readAll(exported), sessionsToJson(mine));
@@ -101,7 +92,7 @@ private Q_SLOTS:
 
         const ChatSession theirs = made(u"2"_s, u"Their own"_s, 9, {{u"z"_s, u"theirs"_s, true}});
         StateFixture b;
-        writeSessions(b, {made(u"9"_s, u"Nine"_s, 0), theirs});
+        b.writeSessions({made(u"9"_s, u"Nine"_s, 0), theirs});
         QVERIFY(b.startAndWait());
         QVERIFY(run(b.state->_importSessions(exported)));
         QCOMPARE(b.state->noticeText(), u"Imported 2 conversations; skipped 1 already here"_s);
@@ -140,7 +131,7 @@ private Q_SLOTS:
         file.close();
 
         StateFixture f;
-        writeSessions(f, {made(u"1"_s, u"One"_s, 1)});
+        f.writeSessions({made(u"1"_s, u"One"_s, 1)});
         QVERIFY(f.startAndWait());
         const QByteArray before = readAll(f.storePath());
         QVERIFY(!run(f.state->_importSessions(path)));
@@ -173,7 +164,7 @@ private Q_SLOTS:
             file.write(sessionsToJson(theirs));
         }
         StateFixture f;
-        writeSessions(f, {made(u"1"_s, u"One"_s, 1)});
+        f.writeSessions({made(u"1"_s, u"One"_s, 1)});
         QVERIFY(f.startAndWait());
         QStringList notices;
         QList<qsizetype> savedWhenTold;
@@ -227,7 +218,7 @@ private Q_SLOTS:
         }
 
         StateFixture f;
-        writeSessions(f, {made(u"1"_s, u"One"_s, 1)});
+        f.writeSessions({made(u"1"_s, u"One"_s, 1)});
         QVERIFY(f.startAndWait());
         const QByteArray before = readAll(f.storePath());
         QElapsedTimer took;
@@ -273,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(kept.size(), 1);
 
         StateFixture b;
-        writeSessions(b, {made(u"9"_s, u"Nine"_s, 0), mine.at(1)});
+        b.writeSessions({made(u"9"_s, u"Nine"_s, 0), mine.at(1)});
         QVERIFY(b.startAndWait());
         QVERIFY(run(b.state->_importSessions(a.dir.filePath(kept.first()))));
         QCOMPARE(b.state->noticeText(), u"Imported 1 conversation; skipped 1 already here"_s);
@@ -285,7 +276,7 @@ private Q_SLOTS:
         QTemporaryDir files;
         const QString path = files.filePath(u"soup.md"_s);
         StateFixture f;
-        writeSessions(f, {made(u"1"_s, u"Soup"_s, 1, {{u"a"_s, u"Soup?"_s, true}})});
+        f.writeSessions({made(u"1"_s, u"Soup"_s, 1, {{u"a"_s, u"Soup?"_s, true}})});
         QVERIFY(f.startAndWait());
         QVERIFY(run(f.state->_exportMarkdown(u"1"_s, path)));
         QCOMPARE(readAll(path), "# Soup\n\n**You**\n\nSoup?\n");

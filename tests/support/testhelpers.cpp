@@ -1,10 +1,12 @@
 #include "testhelpers.h"
 
+#include "chatjson.h"
 #include "chatscreenstate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,6 +35,14 @@ StateFixture::~StateFixture() = default;
 
 QString StateFixture::storePath() const {
     return dir.filePath(u"preferences.json"_s);
+}
+
+void StateFixture::writeSessions(const QList<ChatSession> &sessions) const {
+    writeStore(QJsonDocument(QJsonObject{
+                                 {u"chat_sessions"_s, QString::fromUtf8(sessionsToJson(sessions))},
+                                 {u"active_session_id"_s, sessions.first().id},
+                             })
+                   .toJson());
 }
 
 void StateFixture::writeStore(const QByteArray &json) const {

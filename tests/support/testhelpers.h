@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chatrecords.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
@@ -20,6 +22,8 @@ struct StateFixture {
     QString storePath() const;
     // Writes a store file with the given JSON object text before the state starts.
     void writeStore(const QByteArray &json) const;
+    // Writes a store holding `sessions`, the first of them active.
+    void writeSessions(const QList<ChatSession> &sessions) const;
     // The store file as written so far (empty when there is none yet).
     QJsonObject savedStore() const;
     // Starts the state and waits until start-up has restored and ensured a conversation.
