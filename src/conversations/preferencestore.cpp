@@ -278,14 +278,8 @@ Loaded load(const QString &path) {
 
 } // namespace
 
-QList<QByteArray> DeferredText::jsonPieces() const {
-    return {jsonStringContent(utf8())};
-}
-
 bool DeferredText::writeJson(const PieceSink &put) const {
-    const QList<QByteArray> pieces = jsonPieces();
-    return std::all_of(pieces.cbegin(), pieces.cend(),
-                       [&](const QByteArray &piece) { return put(piece); });
+    return put(jsonStringContent(utf8()));
 }
 
 QByteArray jsonStringContent(QByteArrayView utf8) {

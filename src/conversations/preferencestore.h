@@ -29,13 +29,10 @@ public:
     virtual ~DeferredText() = default;
     // The text in UTF-8, for a read. Called on the caller's thread.
     virtual QByteArray utf8() const = 0;
-    // The text as it stands between the quotes in the file (jsonStringContent() of utf8()), in
-    // pieces written one after another. Called on the writer thread. A value that keeps its text
-    // in that form already gives it here without escaping it again.
-    virtual QList<QByteArray> jsonPieces() const;
-    // The same pieces handed to `put` one at a time, in order, as they are made: a large text
-    // need never be held whole. `put` says false to stop; then so does this. Called on the
-    // writer thread; by default it hands over jsonPieces().
+    // The text as it stands between the quotes in the file (jsonStringContent() of utf8()),
+    // handed to `put` in pieces, in order, as they are made: a large text need never be held
+    // whole. `put` says false to stop; then so does this. Called on the writer thread. A value
+    // that keeps its text in that form already gives it without escaping it again.
     using PieceSink = std::function<bool(QByteArrayView piece)>;
     virtual bool writeJson(const PieceSink &put) const;
 };

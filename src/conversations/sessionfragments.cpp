@@ -23,7 +23,6 @@ public:
 
     // Rarely asked (a second restore from the same open store): made whole from the records.
     QByteArray utf8() const override { return sessionsToJson(_sessions); }
-    QList<QByteArray> jsonPieces() const override { return _fragments->jsonPieces(_sessions); }
     bool writeJson(const PieceSink &put) const override {
         return _fragments->writeJson(_sessions, put);
     }
@@ -34,16 +33,6 @@ private:
 };
 
 } // namespace
-
-QList<QByteArray> SessionFragments::jsonPieces(const QList<ChatSession> &sessions) {
-    QList<QByteArray> pieces;
-    pieces.reserve(2 * sessions.size() + 1);
-    writeJson(sessions, [&pieces](QByteArrayView piece) {
-        pieces.append(piece.toByteArray());
-        return true;
-    });
-    return pieces;
-}
 
 bool SessionFragments::writeJson(const QList<ChatSession> &sessions,
                                  const DeferredText::PieceSink &put) {

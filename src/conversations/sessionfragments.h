@@ -19,9 +19,8 @@ public:
     static constexpr qsizetype kKeptBytes = qsizetype(64) * 1024 * 1024;
 
     // The saved JSON array of `sessions` (the bytes sessionsToJson() gives) as it stands
-    // between the quotes in the store file: jsonStringContent() of it, in pieces. Any thread.
-    QList<QByteArray> jsonPieces(const QList<ChatSession> &sessions);
-    // The same pieces handed to `put` as they are made; false when `put` said so.
+    // between the quotes in the store file (jsonStringContent() of it), handed to `put` in
+    // pieces as they are made; false when `put` said so. Any thread.
     bool writeJson(const QList<ChatSession> &sessions, const DeferredText::PieceSink &put);
 
 private:

@@ -42,6 +42,8 @@ QString fileName(const QString &path) {
     return QFileInfo(path).fileName();
 }
 
+const QString kNoFileName = u"Could not export: no file name was given"_s;
+
 } // namespace
 
 QCoro::Task<bool> ChatScreenState::_exportMarkdown(QString id, QString path) {
@@ -117,21 +119,17 @@ QCoro::Task<bool> ChatScreenState::_importSessions(QString path) {
 }
 
 void ChatScreenState::exportMarkdown(QString id, const QUrl &file, const QUrl &folder) {
-    const QString path = savePathFor(file, folder, u"md"_s);
-    if (path.isEmpty()) {
-        showNotice(u"Could not export: no file name was given"_s);
-        return;
-    }
-    _exportMarkdown(std::move(id), path);
+    if (const QString path = savePathFor(file, folder, u"md"_s); !path.isEmpty())
+        _exportMarkdown(std::move(id), path);
+    else
+        showNotice(kNoFileName);
 }
 
 void ChatScreenState::exportAll(const QUrl &file, const QUrl &folder) {
-    const QString path = savePathFor(file, folder, u"json"_s);
-    if (path.isEmpty()) {
-        showNotice(u"Could not export: no file name was given"_s);
-        return;
-    }
-    _exportAll(path);
+    if (const QString path = savePathFor(file, folder, u"json"_s); !path.isEmpty())
+        _exportAll(path);
+    else
+        showNotice(kNoFileName);
 }
 
 QUrl ChatScreenState::suggestedExportFile(const QString &id, const QUrl &folder) const {

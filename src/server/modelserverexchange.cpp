@@ -30,6 +30,13 @@ int defaultPort(const QUrl &url) {
     return url.scheme() == u"https"_s ? 443 : 80;
 }
 
+// Whether `a` and `b` are of one origin: the same scheme, host and port.
+bool sameOrigin(const QUrl &a, const QUrl &b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
 QNetworkReply *send(const QNetworkRequest &request, const std::optional<QByteArray> &body,
                     QPointer<SentOnceBody> &sentBody) {
     QNetworkAccessManager *network = ServerSeam::instance().network();
@@ -85,12 +92,6 @@ std::chrono::milliseconds timeLeft(const QDeadlineTimer &deadline) {
 }
 
 } // namespace
-
-bool sameOrigin(const QUrl &a, const QUrl &b) {
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(defaultPort(a)) == b.port(defaultPort(b));
-}
 
 QCoro::Task<ModelServerExchange>
 exchangeWithModelServer(QNetworkRequest request, std::optional<QByteArray> body,

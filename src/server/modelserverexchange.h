@@ -39,6 +39,3 @@ QCoro::Task<ModelServerExchange> exchangeWithModelServer(QNetworkRequest request
                                                          std::chrono::milliseconds limit,
                                                          std::function<void(QNetworkReply *)> began,
                                                          std::function<bool()> goOn = {});
-
-// Whether `a` and `b` are of one origin: the same scheme, host and port.
-bool sameOrigin(const QUrl &a, const QUrl &b);

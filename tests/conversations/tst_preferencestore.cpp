@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,7 +66,10 @@ public:
     explicit PiecesText(QList<QByteArray> pieces)
         : _pieces(std::move(pieces)) {}
     QByteArray utf8() const override { return {}; }
-    QList<QByteArray> jsonPieces() const override { return _pieces; }
+    bool writeJson(const PieceSink &put) const override {
+        return std::all_of(_pieces.cbegin(), _pieces.cend(),
+                           [&](const QByteArray &piece) { return put(piece); });
+    }
 
 private:
     QList<QByteArray> _pieces;
