@@ -7,9 +7,15 @@
 //
 //   bench_endless [--seconds N]   how long the endless stream without text runs (60)
 #include "benchscreen.h"
+#include "composer.h"
+#include "conversationlist.h"
 #include "endlessserver.h"
+#include "generation.h"
+#include "modelcatalogue.h"
+#include "settings.h"
 #include "settingsfolder.h"
 #include "showntexts.h"
+#include "statestore.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -81,12 +87,16 @@ int main(int argc, char *argv[]) {
     }
     ChatScreenState &state = *screen.state;
     const auto useServer = [&](const QString &endpoint) {
-        state.saveSettings(endpoint, state.contextWindow(), false);
-        turnUntil([&] { return state.endpoint() == endpoint && state.modelStatus().isEmpty(); },
-                  10000);
+        state.store()->saveSettings(endpoint, state.settings()->contextWindow(), false);
+        turnUntil(
+            [&] {
+                return state.settings()->endpoint() == endpoint &&
+                       state.models()->status().isEmpty();
+            },
+            10000);
     };
     useServer(base + u"/text"_s);
-    state.setSelectedModel(u"m"_s);
+    state.models()->setSelectedModel(u"m"_s);
     turnUntil([] { return false; }, 1000);
     const double ordinaryMb = residentMegabytes();
     std::printf("Endless answers at full loopback speed from another process; the client's "
@@ -99,14 +109,15 @@ int main(int argc, char *argv[]) {
         QElapsedTimer clock;
         clock.start();
         // In a conversation of its own: the history of the last one is no part of the question.
-        state._createNewChat();
-        state.promptController()->setText(u"Go on forever."_s);
-        state.sendMessage();
-        turnUntil([&] { return !state.isGenerating(); }, (seconds + 60) * 1000);
+        state.conversations()->createNewChat();
+        state.composer()->setText(u"Go on forever."_s);
+        state.composer()->send();
+        turnUntil([&] { return !state.generation()->isGenerating(); }, (seconds + 60) * 1000);
         Figures f{double(clock.elapsed()) / 1000, watch.take(),
                   peakResidentMegabytes() - ordinaryMb};
-        const QString shown =
-            state.messages().isEmpty() ? QString() : state.messages().last().content;
+        const QString shown = state.conversations()->messages().isEmpty()
+                                  ? QString()
+                                  : state.conversations()->messages().last().content;
         printCase(name, f, expected.isEmpty() || shown == expected, shown);
     };
 
@@ -116,16 +127,16 @@ int main(int argc, char *argv[]) {
         watch.take();
         QElapsedTimer clock;
         clock.start();
-        state.saveSettings(base + u"/list"_s, state.contextWindow(), false);
-        turnUntil([&] { return state.modelStatus() == kListFailed; }, (seconds + 60) * 1000);
+        state.store()->saveSettings(base + u"/list"_s, state.settings()->contextWindow(), false);
+        turnUntil([&] { return state.models()->status() == kListFailed; }, (seconds + 60) * 1000);
         Figures f{double(clock.elapsed()) / 1000, watch.take(),
                   peakResidentMegabytes() - ordinaryMb};
-        printCase("an endless model list", f, state.modelStatus() == kListFailed,
-                  state.modelStatus());
+        printCase("an endless model list", f, state.models()->status() == kListFailed,
+                  state.models()->status());
     }
 
     useServer(base + u"/empty"_s);
-    state.setSelectedModel(u"m"_s);
+    state.models()->setSelectedModel(u"m"_s);
     std::printf("(the next stream has no text for the cap to count: it runs for %d s)\n", seconds);
     ask("an endless reply of pieces without text", QString());
 

@@ -7,11 +7,13 @@
 #include "benchtext.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "conversationlist.h"
 #include "historysearch.h"
 #include "largebuffer.h"
 #include "launchtocontent.h"
 #include "preferencestore.h"
 #include "sessionspreload.h"
+#include "statestore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -152,6 +154,12 @@ QCoro::Task<> flagWhenDone(QCoro::Task<> task, bool *done) {
     *done = true;
 }
 
+// A save: done once it has ended, whether or not it could write.
+QCoro::Task<> flagWhenDone(QCoro::Task<bool> task, bool *done) {
+    co_await task;
+    *done = true;
+}
+
 // Turns the event loop until `done`, without the pauses of QTest::qWaitFor, so that the
 // window's thread is measured as the application's own loop would run it.
 bool turnUntil(const bool &done) {
@@ -163,6 +171,12 @@ bool turnUntil(const bool &done) {
 }
 
 bool runToEnd(QCoro::Task<> task) {
+    bool done = false;
+    auto runner = flagWhenDone(std::move(task), &done);
+    return turnUntil(done);
+}
+
+bool runToEnd(QCoro::Task<bool> task) {
     bool done = false;
     auto runner = flagWhenDone(std::move(task), &done);
     return turnUntil(done);
@@ -197,7 +211,8 @@ int firstFrameRun(const QElapsedTimer &sinceMain) {
         return 1;
     auto *state = window->findChild<ChatScreenState *>();
     if (!state ||
-        !QTest::qWaitFor([&] { return state->sessions().size() == kConversations; }, 20000))
+        !QTest::qWaitFor(
+            [&] { return state->conversations()->sessions().size() == kConversations; }, 20000))
         return 1;
     QTest::qWait(300); // the screen lays out and draws the open conversation
     std::printf("first_frame_ms %.1f\nfirst_frame_age_ms %.1f\nrss_mb %.1f\n", firstFrame,
@@ -256,11 +271,12 @@ int main(int argc, char **argv) {
     for (int round = 0; round < kRounds; ++round) {
         PreferenceStore::closeAll();
         ChatScreenState state;
-        state.setPreferencePath(storePath);
+        state.store()->setPreferencePath(storePath);
         QElapsedTimer t;
         t.start();
         const double cpu = processCpuMs();
-        if (!runToEnd(state._restoreState()) || state.sessions().size() != kConversations)
+        if (!runToEnd(state.store()->restore()) ||
+            state.conversations()->sessions().size() != kConversations)
             return 1;
         restores.append(double(t.nsecsElapsed()) / 1e6);
         restoreCpu.append(processCpuMs() - cpu);
@@ -293,15 +309,19 @@ int main(int argc, char **argv) {
     // Saves after one new message: how long the window's thread is held, and until on disk.
     PreferenceStore::closeAll();
     ChatScreenState state;
-    state.setPreferencePath(storePath);
-    if (!runToEnd(state._restoreState()))
+    state.store()->setPreferencePath(storePath);
+    if (!runToEnd(state.store()->restore()))
         return 1;
     QElapsedTimer first;
     first.start();
-    if (!runToEnd(state._persistState()))
+    if (!runToEnd(state.store()->save()))
         return 1;
     const double firstSave = double(first.nsecsElapsed()) / 1e6;
 
+    // One save per new message, the one measured: the save the conversations ask for on their
+    // own is not made.
+    QObject::disconnect(state.conversations(), &ConversationList::saveWanted, state.store(),
+                        nullptr);
     QList<double> held, onDisk, stalls;
     for (int round = 0; round < kRounds * 2; ++round) {
         // The longest the window's thread worked without turning its event loop, in its own
@@ -315,13 +335,15 @@ int main(int argc, char **argv) {
             longestStall = std::max(longestStall, now - lastTick);
             lastTick = now;
         });
-        state.appendMessage({timeBasedId(), u"One more question, round %1?"_s.arg(round), true});
+        state.conversations()->appendMessage(
+            {timeBasedId(), u"One more question, round %1?"_s.arg(round), true});
         bool done = false;
         QElapsedTimer t;
         lastTick = threadCpuMs();
         watch.start();
         t.start();
-        auto save = flagWhenDone(state._commitMessages([] {}), &done);
+        state.conversations()->syncMessagesToSession();
+        auto save = flagWhenDone(state.store()->save(), &done);
         held.append(double(t.nsecsElapsed()) / 1e6);
         if (!turnUntil(done))
             return 1;

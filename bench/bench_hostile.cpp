@@ -4,12 +4,17 @@
 // so that only the client's own memory is counted. Target: peak resident memory under 300 MB.
 #include "appsetup.h"
 #include "chatscreenstate.h"
+#include "composer.h"
+#include "conversationlist.h"
 #include "hostileanswers.h"
 #include "loopbackmodelserver.h"
+#include "modelcatalogue.h"
 #include "preferencestore.h"
 #include "serverseam.h"
 #include "settingsfolder.h"
 #include "showntexts.h"
+#include "statestore.h"
+#include "testhelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,16 +124,16 @@ int main(int argc, char *argv[]) {
     const QByteArray baseUrl = "http://127.0.0.1:" + server.readLine().trimmed();
 
     ChatScreenState state;
-    state.setPreferencePath(configHome.filePath(u"preferences.json"_s));
-    QFile store(state.preferencePath());
+    state.store()->setPreferencePath(configHome.filePath(u"preferences.json"_s));
+    QFile store(state.store()->preferencePath());
     const QByteArray storeText = "{\"ollama_endpoint\":\"" + baseUrl + "\"}";
     if (!store.open(QIODevice::WriteOnly) || store.write(storeText) != storeText.size())
         return 1;
     store.close();
-    if (!runToEnd(state._restoreState()))
+    if (!runToEnd(state.store()->restore()))
         return 1;
-    state._ensureSession();
-    state.setSelectedModel(kModel);
+    state.conversations()->ensureSession();
+    state.models()->setSelectedModel(kModel);
     // As the table's cases expect: a short wait for a head and for a refusal's body.
     ServerSeam::instance().setGenerationHeadLimit(std::chrono::milliseconds(500));
     ServerSeam::instance().setErrorBodyLimit(std::chrono::milliseconds(500));
@@ -141,14 +146,14 @@ int main(int argc, char *argv[]) {
     // Every answer is asked for in a conversation of its own, all of them kept open, as a user
     // who went on asking would have them.
     const auto ask = [&](const char *name) {
-        state._createNewChat();
-        state.promptController()->setText(u"q"_s);
-        if (!runToEnd(state._sendMessage())) {
+        state.conversations()->createNewChat();
+        state.composer()->setText(u"q"_s);
+        if (!runToEnd(sendPrompt(state))) {
             std::fprintf(stderr, "%s: the question never ended\n", name);
             std::exit(1);
         }
         QStringList added;
-        for (const ChatMessage &m : state.messages())
+        for (const ChatMessage &m : state.conversations()->messages())
             added.append(m.content);
         return added.mid(1);
     };
@@ -166,11 +171,13 @@ int main(int argc, char *argv[]) {
         printRow("answer over 16 MiB", asShown, brief(added));
     }
     for (const loopback::HostileCase &c : loopback::hostileModelLists()) {
-        if (!runToEnd(state._loadAvailableModels()))
+        if (!loadModels(*state.models(), 60000))
             return 1;
-        const bool asShown = state.availableModels() == c.shown && state.modelStatus() == c.status;
+        const bool asShown =
+            state.models()->availableModels() == c.shown && state.models()->status() == c.status;
         unexpected += !asShown;
-        printRow(c.name, asShown, brief({state.availableModels().join(u','), state.modelStatus()}));
+        printRow(c.name, asShown,
+                 brief({state.models()->availableModels().join(u','), state.models()->status()}));
     }
     PreferenceStore::closeAll();
 

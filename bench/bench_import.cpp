@@ -7,7 +7,10 @@
 #include "benchtext.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "conversationfiles.h"
+#include "conversationlist.h"
 #include "preferencestore.h"
+#include "statestore.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -96,8 +99,8 @@ int main(int argc, char *argv[]) {
     const double fileMb = double(QFileInfo(exported).size()) / (1024.0 * 1024.0);
 
     ChatScreenState state;
-    state.setPreferencePath(dir.filePath(u"preferences.json"_s));
-    QSignalSpy restored(&state, &ChatScreenState::restored);
+    state.store()->setPreferencePath(dir.filePath(u"preferences.json"_s));
+    QSignalSpy restored(state.store(), &StateStore::restored);
     state.start();
     if (!restored.wait(10000)) {
         std::fprintf(stderr, "the state did not start\n");
@@ -109,13 +112,16 @@ int main(int argc, char *argv[]) {
     QElapsedTimer took;
     took.start();
     double readSeconds = -1;
-    QObject::connect(&state, &ChatScreenState::noticeChanged, &state, [&] {
-        if (readSeconds < 0 && state.noticeText().startsWith(u"Saving"_s))
+    QObject::connect(state.conversations(), &ConversationList::noticeChanged, &state, [&] {
+        if (readSeconds < 0 && state.conversations()->noticeText().startsWith(u"Saving"_s))
             readSeconds = double(took.elapsed()) / 1000.0;
     });
-    state.importSessions(QUrl::fromLocalFile(exported));
-    if (!QTest::qWaitFor([&] { return state.noticeText().startsWith(u"Imported"_s); }, 600000)) {
-        std::fprintf(stderr, "the import did not end: %s\n", qPrintable(state.noticeText()));
+    state.files()->importSessions(QUrl::fromLocalFile(exported));
+    if (!QTest::qWaitFor(
+            [&] { return state.conversations()->noticeText().startsWith(u"Imported"_s); },
+            600000)) {
+        std::fprintf(stderr, "the import did not end: %s\n",
+                     qPrintable(state.conversations()->noticeText()));
         return 1;
     }
     const double seconds = double(took.elapsed()) / 1000.0;
@@ -124,7 +130,7 @@ int main(int argc, char *argv[]) {
     const double ratio = (peak - before) / fileMb;
 
     std::printf("import of %d conversations, %.0f MB file, until \"%s\"\n", count, fileMb,
-                qPrintable(state.noticeText()));
+                qPrintable(state.conversations()->noticeText()));
     std::printf("%-58s %9.1f s\n", "read, parsed, added and saved in", seconds);
     std::printf("%-58s %9.1f s\n", "  of which read and parsed (off the window's thread)",
                 readSeconds);

@@ -5,8 +5,13 @@
 // curl's whole read; client CPU at most 0.2 s for the 20,000 pieces.
 #include "appsetup.h"
 #include "chatscreenstate.h"
+#include "composer.h"
+#include "conversationlist.h"
+#include "generation.h"
 #include "loopbackmodelserver.h"
+#include "modelcatalogue.h"
 #include "settingsfolder.h"
+#include "statestore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,34 +95,36 @@ struct Figures {
 Figures measure(ChatScreenState &state, QProcess &server) {
     Figures best;
     for (int run = 0; run < kRuns; ++run) {
-        state._createNewChat();
+        state.conversations()->createNewChat();
         QTest::qWait(50);
         server.readAll();
-        state.promptController()->setText(u"stream please"_s);
+        state.composer()->setText(u"stream please"_s);
         qint64 answerShown = 0;
         int announced = 0;
-        const auto counting = QObject::connect(&state, &ChatScreenState::streamingTextChanged, [&] {
-            if (!state.streamingText().isEmpty())
-                ++announced;
-        });
+        const auto counting =
+            QObject::connect(state.generation(), &Generation::streamingTextChanged, [&] {
+                if (!state.generation()->streamingText().isEmpty())
+                    ++announced;
+            });
         // The whole answer is on screen when it joins the message list.
-        const auto answered = QObject::connect(&state, &ChatScreenState::messagesChanged, [&] {
-            if (state.messages().size() == 2 && answerShown == 0)
-                answerShown = nowNs();
-        });
+        const auto answered =
+            QObject::connect(state.conversations(), &ConversationList::messagesChanged, [&] {
+                if (state.conversations()->messages().size() == 2 && answerShown == 0)
+                    answerShown = nowNs();
+            });
         const double cpuBefore = cpuSeconds();
         const double windowCpuBefore = threadCpuSeconds();
         const qint64 sent = nowNs();
-        state.sendMessage();
+        state.composer()->send();
         // An event loop of its own: QTest's waits sleep 10 ms between rounds.
         QEventLoop loop;
-        QObject::connect(&state, &ChatScreenState::requestChanged, &loop, [&] {
-            if (!state.isGenerating())
+        QObject::connect(state.generation(), &Generation::isGeneratingChanged, &loop, [&] {
+            if (!state.generation()->isGenerating())
                 loop.quit();
         });
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         loop.exec();
-        const bool ended = !state.isGenerating();
+        const bool ended = !state.generation()->isGenerating();
         const qint64 finished = nowNs();
         const double cpu = cpuSeconds() - cpuBefore;
         const double windowCpu = threadCpuSeconds() - windowCpuBefore;
@@ -125,9 +132,11 @@ Figures measure(ChatScreenState &state, QProcess &server) {
         QObject::disconnect(answered);
         server.waitForReadyRead(1000);
         const qint64 arrived = server.readLine().trimmed().toLongLong();
-        const qsizetype length =
-            state.messages().isEmpty() ? 0 : state.messages().last().content.size();
-        if (!ended || arrived == 0 || state.messages().size() != 2 || length < kPieces * 4) {
+        const qsizetype length = state.conversations()->messages().isEmpty()
+                                     ? 0
+                                     : state.conversations()->messages().last().content.size();
+        if (!ended || arrived == 0 || state.conversations()->messages().size() != 2 ||
+            length < kPieces * 4) {
             std::fprintf(stderr, "the answer is not whole (%lld units)\n",
                          static_cast<long long>(length));
             return best;
@@ -196,16 +205,17 @@ int main(int argc, char *argv[]) {
 
     // The state alone, without drawing.
     ChatScreenState bare;
-    bare.setPreferencePath(configHome.filePath(u"bare/preferences.json"_s));
+    bare.store()->setPreferencePath(configHome.filePath(u"bare/preferences.json"_s));
     QDir().mkpath(configHome.filePath(u"bare"_s));
-    QFile bareStore(bare.preferencePath());
+    QFile bareStore(bare.store()->preferencePath());
     if (!bareStore.open(QIODevice::WriteOnly) || bareStore.write(store) != store.size())
         return 1;
     bareStore.close();
     bool restored = false;
-    QObject::connect(&bare, &ChatScreenState::restored, [&] { restored = true; });
+    QObject::connect(bare.store(), &StateStore::restored, [&] { restored = true; });
     bare.start();
-    if (!QTest::qWaitFor([&] { return restored && !bare.availableModels().isEmpty(); }, 15000))
+    if (!QTest::qWaitFor([&] { return restored && !bare.models()->availableModels().isEmpty(); },
+                         15000))
         return 1;
     const Figures alone = measure(bare, server);
 
@@ -222,10 +232,12 @@ int main(int argc, char *argv[]) {
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *state = engine.rootObjects().first()->findChild<ChatScreenState *>();
-    if (!state ||
-        !QTest::qWaitFor(
-            [&] { return state->hasActiveSession() && !state->availableModels().isEmpty(); },
-            15000)) {
+    if (!state || !QTest::qWaitFor(
+                      [&] {
+                          return state->conversations()->hasActiveSession() &&
+                                 !state->models()->availableModels().isEmpty();
+                      },
+                      15000)) {
         std::fprintf(stderr, "the screen did not start\n");
         return 1;
     }

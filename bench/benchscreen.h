@@ -3,6 +3,7 @@
 #include "appsetup.h"
 #include "chatscreenstate.h"
 #include "settingsfolder.h"
+#include "statestore.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -37,7 +38,7 @@ struct BenchScreen {
         state = window ? window->findChild<ChatScreenState *>() : nullptr;
         if (!state)
             return false;
-        QSignalSpy restored(state, &ChatScreenState::restored);
+        QSignalSpy restored(state->store(), &StateStore::restored);
         return restored.count() > 0 || restored.wait(10000);
     }
 };

@@ -2,8 +2,10 @@
 
 #include "appsetup.h"
 #include "chatscreenstate.h"
+#include "conversationlist.h"
 #include "preferencestore.h"
 #include "sessionspreload.h"
+#include "statestore.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -63,16 +65,17 @@ int launchToContentChild(int conversations) {
         auto *state = window ? window->findChild<ChatScreenState *>() : nullptr;
         if (!state)
             return;
-        QObject::connect(state, &ChatScreenState::restored, &app,
+        QObject::connect(state->store(), &StateStore::restored, &app,
                          [&] { restored = processAgeMs(); });
         // The content is shown by the first frame drawn once the restored conversations and
         // the open one's messages are in the state.
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, state] {
             if (firstFrame < 0)
                 firstFrame = processAgeMs();
-            const bool shown = conversations == 0 ? state->sessions().size() == 1 && restored >= 0
-                                                  : state->sessions().size() == conversations &&
-                                                        state->messageCount() > 0;
+            const bool shown = conversations == 0
+                                   ? state->conversations()->sessions().size() == 1 && restored >= 0
+                                   : state->conversations()->sessions().size() == conversations &&
+                                         state->conversations()->messageCount() > 0;
             if (content < 0 && shown)
                 content = processAgeMs();
         });

@@ -1,7 +1,8 @@
 #include "longreply.h"
 
+#include "conversationlist.h"
+#include "generation.h"
 #include "generationrequests.h"
-#include "stateaccess.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -45,9 +46,9 @@ bool runLongReply(BenchScreen &screen, qsizetype characters) {
                 qlonglong(characters));
     std::fflush(stdout);
 
-    state.setMessages({{u"1"_s, u"Say tok forever."_s, true}});
-    state._syncMessagesToSession(true);
-    const std::shared_ptr<GenerationRequest> request = StateTestAccess::startRequest(state);
+    state.conversations()->setMessages({{u"1"_s, u"Say tok forever."_s, true}});
+    state.conversations()->syncMessagesToSession(true);
+    const std::shared_ptr<GenerationRequest> request = state.generation()->startRequest();
     turnFor(200);
 
     // Streaming: each turn of the event loop hands over the pieces one socket read brings, for
@@ -62,7 +63,7 @@ bool runLongReply(BenchScreen &screen, qsizetype characters) {
         const qsizetype due = std::min(
             characters, qsizetype(double(wall.nsecsElapsed()) / 1e9 * kCharactersPerSecond));
         for (; sent < due; sent += piece.size())
-            StateTestAccess::receive(state, *request, piece);
+            state.generation()->receive(*request, piece);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
     }
     const double streamSeconds = double(wall.elapsed()) / 1000;
@@ -78,14 +79,16 @@ bool runLongReply(BenchScreen &screen, qsizetype characters) {
     [](QCoro::Task<> task, bool &done) -> QCoro::Task<> {
         co_await task;
         done = true;
-    }(StateTestAccess::finish(state, request), finished);
+    }(state.generation()->finish(request), finished);
     const double finishCall = double(finishing.nsecsElapsed()) / 1e6;
     while (!finished && finishing.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double savedMs = double(finishing.nsecsElapsed()) / 1e6;
     turnFor(500); // the message drawn
     const double finishHold = std::max(finishCall, watch.take());
-    const qsizetype kept = state.messages().isEmpty() ? 0 : state.messages().last().content.size();
+    const qsizetype kept = state.conversations()->messages().isEmpty()
+                               ? 0
+                               : state.conversations()->messages().last().content.size();
 
     // Scrolling: from the top of the reply down, a wheel step a frame, with a few jumps of the
     // scroll bar in between.

@@ -1,6 +1,9 @@
 // A conversation of 5,000 messages in the real screen, offscreen: the time from switching to it
 // until its first frame is shown, and frame times while it is scrolled from top to bottom.
 #include "benchscreen.h"
+#include "conversationlist.h"
+#include "scrollcontroller.h"
+#include "statestore.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -59,22 +62,25 @@ int main(int argc, char **argv) {
         return 1;
 
     constexpr int count = 5'000;
-    const QString longId = state.activeSessionId();
-    state.setMessages(longConversation(count));
-    state._syncMessagesToSession();
-    state._createNewChat();
-    const QString shortId = state.activeSessionId();
+    const QString longId = state.conversations()->activeSessionId();
+    state.conversations()->setMessages(longConversation(count));
+    state.conversations()->syncMessagesToSession();
+    state.conversations()->createNewChat();
+    const QString shortId = state.conversations()->activeSessionId();
     QTest::qWait(1500); // saves of the long conversation finish before measuring
+    // The switch alone is measured: opening a conversation asks for no save here.
+    QObject::disconnect(state.conversations(), &ConversationList::saveWanted, state.store(),
+                        nullptr);
 
     std::printf("Conversation of %d messages (window %dx%d, %s)\n", count, screen.window->width(),
                 screen.window->height(), qgetenv("QT_QUICK_BACKEND").constData());
     QList<double> opens;
     for (int round = 0; round < 5; ++round) {
-        state._setActiveSession(shortId);
+        state.conversations()->openSession(shortId);
         waitForFrame(screen.window);
         QElapsedTimer t;
         t.start();
-        state._setActiveSession(longId);
+        state.conversations()->openSession(longId);
         bool swapped = false;
         auto c =
             QObject::connect(screen.window, &QQuickWindow::frameSwapped, [&] { swapped = true; });

@@ -2,9 +2,11 @@
 // while it streams, first as the streaming bubble follows it (only the open run laid out again),
 // then with the whole reply laid out anew every frame, for comparison.
 #include "benchscreen.h"
+#include "conversationlist.h"
+#include "generation.h"
 #include "longreply.h"
 #include "replycontentmodel.h"
-#include "stateaccess.h"
+#include "streamingdriver.h"
 #include "streamingreply.h"
 
 #include <QElapsedTimer>
@@ -54,6 +56,11 @@ T *findItem(QQuickItem *in) {
     return nullptr;
 }
 
+QCoro::Task<> flagWhenDone(QCoro::Task<> task, bool *done) {
+    co_await task;
+    *done = true;
+}
+
 struct Run {
     FrameFigures frames;
     FrameFigures layout;
@@ -64,21 +71,21 @@ struct Run {
 
 Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEachFrame) {
     ChatScreenState &state = *screen.state;
-    state.setMessages({{u"1"_s, u"Explain everything, with code."_s, true}});
-    StateTestAccess::setGenerating(state, true);
-    StateTestAccess::setStreamingText(state, {});
+    state.conversations()->setMessages({{u"1"_s, u"Explain everything, with code."_s, true}});
+    StreamingDriver driver(state.generation());
+    driver.show({});
     QTest::qWait(200);
 
     StreamingReply *follower = findItem<StreamingReply>(screen.window->contentItem());
     std::function<void()> beforeFrame;
     if (wholeEachFrame && follower) {
         // The comparison: the bubble no longer follows; every frame sets the whole reply anew.
-        StateTestAccess::appendPiece(state, reply.first(1));
+        driver.receive(reply.first(1));
         QTest::qWait(100);
-        QObject::disconnect(&state, nullptr, follower, nullptr);
+        QObject::disconnect(state.generation(), nullptr, follower, nullptr);
         // The same text shown frame by frame as the bubble shows it, but all of it laid out anew.
         beforeFrame = [&state, follower, window = screen.window, shown = qsizetype(0)]() mutable {
-            const QString text = state.streamingText();
+            const QString text = state.generation()->streamingText();
             shown = std::min(text.size(), shown + StreamingReply::charactersPerFrame);
             follower->content()->setText(text.first(shown));
             if (shown < text.size())
@@ -100,7 +107,8 @@ Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEach
         do {
             for (int i = 0; i < 16 && at < reply.size(); ++i) {
                 const qsizetype next = std::min(reply.size(), at + std::max<qsizetype>(1, step));
-                StateTestAccess::appendPiece(state, QStringView(reply).sliced(at, next - at));
+                // The piece is read in place, as a view of the reply would be.
+                driver.receive(QString::fromRawData(reply.constData() + at, next - at));
                 at = next;
             }
         } while (at < reply.size() && turn.nsecsElapsed() < 1'000'000);
@@ -135,8 +143,11 @@ Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEach
             figuresOf(working.sliced(working.size() * t / 10,
                                      working.size() * (t + 1) / 10 - working.size() * t / 10))
                 .median);
-    StateTestAccess::setGenerating(state, false);
-    StateTestAccess::setStreamingText(state, {});
+    // The reply ends leaving nothing behind, for the next run.
+    bool ended = false;
+    auto ending = flagWhenDone(driver.drop(), &ended);
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return run;
 }
 

@@ -4,13 +4,20 @@
 #include "appsetup.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "composer.h"
 #include "controlharness.h"
+#include "conversationlist.h"
+#include "generation.h"
+#include "generationrequests.h"
 #include "loopbackmodelserver.h"
+#include "modelcatalogue.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "scrollcontroller.h"
+#include "settings.h"
 #include "settingsfolder.h"
 #include "sidebarscenes.h"
-#include "stateaccess.h"
+#include "statestore.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,13 +132,14 @@ bool render(const Scene &scene, loopback::ModelServer &server, const QString &ou
     if (!state)
         return false;
     window->resize(scene.size);
-    QSignalSpy restored(state, &ChatScreenState::restored);
+    QSignalSpy restored(state->store(), &StateStore::restored);
     if (!restored.wait(5000))
         return false;
     // The first load went to the default address; the next one asks the loopback server.
-    (void)QTest::qWaitFor([&] { return !state->availableModels().isEmpty(); }, 6000);
-    state->loadAvailableModels();
-    (void)QTest::qWaitFor([&] { return state->availableModels() == server.models(); }, 6000);
+    (void)QTest::qWaitFor([&] { return !state->models()->availableModels().isEmpty(); }, 6000);
+    state->models()->load();
+    (void)QTest::qWaitFor([&] { return state->models()->availableModels() == server.models(); },
+                          6000);
 
     if (scene.act)
         scene.act(*state, *window);
@@ -147,11 +155,11 @@ bool render(const Scene &scene, loopback::ModelServer &server, const QString &ou
 }
 
 void typePrompt(ChatScreenState &state, const QString &text) {
-    state.promptController()->setText(text);
+    state.composer()->setText(text);
 }
 
 void attach(ChatScreenState &state) {
-    state._takePickedFiles({
+    state.composer()->takePickedFiles({
         QUrl::fromLocalFile(u"/home/sam/Documents/quarterly-report-2024-final.pdf"_s),
         QUrl::fromLocalFile(u"/home/sam/Pictures/diagram.png"_s),
         QUrl::fromLocalFile(u"/home/sam/notes.txt"_s),
@@ -183,42 +191,43 @@ QList<Scene> scenes() {
         QQuickItem *transfer = findByType(window.contentItem(), "TransferDialogs");
         if (transfer)
             QMetaObject::invokeMethod(transfer, "exportMarkdown",
-                                      Q_ARG(QVariant, state.activeSessionId()));
+                                      Q_ARG(QVariant, state.conversations()->activeSessionId()));
     };
     const auto failModels = [](ChatScreenState &state, QQuickWindow &) {
         // Through the settings, as a user who typed a wrong address would.
-        state.saveSettings(deadEndpoint(), state.contextWindow(), state.isDarkTheme());
-        (void)QTest::qWaitFor([&] { return !state.modelStatus().isEmpty(); }, 6000);
+        state.store()->saveSettings(deadEndpoint(), state.settings()->contextWindow(),
+                                    state.settings()->isDarkTheme());
+        (void)QTest::qWaitFor([&] { return !state.models()->status().isEmpty(); }, 6000);
     };
     const auto stream = [](ChatScreenState &state, QQuickWindow &) {
         typePrompt(state, u"Explain recursion with a short example."_s);
-        state.sendMessage();
-        (void)QTest::qWaitFor([&] { return state.isGenerating(); }, 3000);
+        state.composer()->send();
+        (void)QTest::qWaitFor([&] { return state.generation()->isGenerating(); }, 3000);
     };
     // A reply half way through arriving: finished runs, a code block still open.
     const auto streamReply = [](ChatScreenState &state, QQuickWindow &) {
-        StateTestAccess::setGenerating(state, true);
-        StateTestAccess::setStreamingText(
-            state, u"Recursion is a function calling itself on a **smaller** problem:\n\n"
-                   "1. a base case that stops\n2. a step towards it\n\n"
-                   "```python\ndef factorial(n: int) -> int:\n    if n <= 1:\n        return 1\n"
-                   "    return n * factorial(n - 1)\n```\n\nThe same in C:\n\n```c\n"
-                   "unsigned long factorial(unsigned n) {\n    return n <= 1 ? 1 : n * fact"_s);
-        state._scrollToBottom();
+        const auto request = state.generation()->startRequest();
+        state.generation()->showText(
+            *request, u"Recursion is a function calling itself on a **smaller** problem:\n\n"
+                      "1. a base case that stops\n2. a step towards it\n\n"
+                      "```python\ndef factorial(n: int) -> int:\n    if n <= 1:\n        return 1\n"
+                      "    return n * factorial(n - 1)\n```\n\nThe same in C:\n\n```c\n"
+                      "unsigned long factorial(unsigned n) {\n    return n <= 1 ? 1 : n * fact"_s);
+        state.scrollController()->scrollToEndAfterNextFrame();
     };
     // A save that fails: a folder stands where the store file should be.
     const auto failSave = [](ChatScreenState &state, QQuickWindow &) {
         const QString path = PreferenceStore::defaultPath();
         QFile::remove(path);
         QDir().mkpath(path + u"/in-the-way"_s);
-        state._createNewChat();
-        (void)QTest::qWaitFor([&] { return !state.storeNotice().isEmpty(); }, 6000);
+        state.conversations()->createNewChat();
+        (void)QTest::qWaitFor([&] { return !state.store()->notice().isEmpty(); }, 6000);
     };
     // The interim text of a web search, its globe in colour.
     const auto searching = [](ChatScreenState &state, QQuickWindow &) {
-        StateTestAccess::setGenerating(state, true);
-        StateTestAccess::setStreamingText(state, ChatScreenState::searchingText());
-        state._scrollToBottom();
+        const auto request = state.generation()->startRequest();
+        state.generation()->showText(*request, Generation::searchingText());
+        state.scrollController()->scrollToEndAfterNextFrame();
     };
     // The message list reached with the keyboard: the current message outlined.
     const auto listFocus = [](ChatScreenState &, QQuickWindow &window) {
@@ -228,9 +237,11 @@ QList<Scene> scenes() {
         QTest::keyClick(&window, Qt::Key_Up);
     };
     // Edit mode: the question back in the prompt, what a send would remove faded.
-    const auto edit = [](ChatScreenState &state, QQuickWindow &) { state.beginEdit(0); };
+    const auto edit = [](ChatScreenState &state, QQuickWindow &) {
+        state.composer()->beginEdit(0);
+    };
     const auto collapse = [](ChatScreenState &state, QQuickWindow &) {
-        state.setSidebarCollapsed(true);
+        state.settings()->setSidebarCollapsed(true);
     };
     const auto chips = [](ChatScreenState &state, QQuickWindow &) {
         attach(state);

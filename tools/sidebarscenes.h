@@ -4,6 +4,7 @@
 // the notice after a delete.
 #include "chatscreenstate.h"
 #include "controlharness.h"
+#include "conversationlist.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -35,7 +36,7 @@ inline void rename(ChatScreenState &, QQuickWindow &window) {
 }
 
 inline void undoNotice(ChatScreenState &state, QQuickWindow &) {
-    state._deleteChat(state.sessions().constFirst().id);
+    state.conversations()->deleteChat(state.conversations()->sessions().constFirst().id);
 }
 
 } // namespace sidebarscenes

@@ -45,7 +45,9 @@ Rectangle {
 
             Sidebar {
                 Layout.fillHeight: true
-                chatState: state
+                conversations: state.conversations
+                files: state.files
+                settings: state.settings
                 onPromptFocusWanted: inputBar.focusKeyListener()
             }
 
@@ -56,7 +58,9 @@ Rectangle {
 
                 HeaderBar {
                     Layout.fillWidth: true
-                    chatState: state
+                    conversations: state.conversations
+                    settings: state.settings
+                    store: state.store
                 }
 
                 // What could not be read or saved: over the top of the message list.
@@ -65,21 +69,28 @@ Rectangle {
                     z: 1
 
                     StoreNotice {
-                        chatState: state
+                        store: state.store
                     }
                 }
 
                 ChatArea {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    chatState: state
+                    messageModel: state.messageModel
+                    scrollController: state.scrollController
+                    conversations: state.conversations
+                    composer: state.composer
+                    generation: state.generation
+                    copyActions: state.copyActions
                 }
 
                 InputBar {
                     id: inputBar
 
                     Layout.fillWidth: true
-                    chatState: state
+                    composer: state.composer
+                    models: state.models
+                    generation: state.generation
                 }
             }
         }
@@ -87,11 +98,11 @@ Rectangle {
 
     // Copy confirmations, over the bottom of the screen.
     CopyNotice {
-        chatState: state
+        copyActions: state.copyActions
     }
 
     // Closing while conversations are still being written.
     SavingOnClose {
-        chatState: state
+        store: state.store
     }
 }

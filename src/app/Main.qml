@@ -19,7 +19,7 @@ ApplicationWindow {
     // While an import or a save is under way the window stays, saying so, and closes itself
     // once everything is on disk.
     onClosing: close => {
-        close.accepted = screen.chatState.mayClose();
+        close.accepted = screen.chatState.store.mayClose();
     }
 
     ChatScreen {
@@ -29,7 +29,7 @@ ApplicationWindow {
     }
 
     Connections {
-        target: screen.chatState
+        target: screen.chatState.store
 
         function onReadyToClose() {
             root.close();

@@ -1,5 +1,4 @@
 #include "appsetup.h"
-#include "chatscreenstate.h"
 #include "commandline.h"
 #include "firstframe.h"
 #include "largebuffer.h"
@@ -8,6 +7,7 @@
 #include "sessionspreload.h"
 #include "settingsfolder.h"
 #include "singleinstance.h"
+#include "statestore.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -52,8 +52,8 @@ int main(int argc, char *argv[]) {
     const int code = app.exec();
     // The user chose to leave rather than wait for a save: its thread is not waited for. The
     // file on disk is the one before that save, whole.
-    const auto *state = engine.rootObjects().constFirst()->findChild<ChatScreenState *>();
-    if (state && state->leftBeforeSaved())
+    const auto *store = engine.rootObjects().constFirst()->findChild<StateStore *>();
+    if (store && store->leftBeforeSaved())
         std::_Exit(code);
     return code;
 }

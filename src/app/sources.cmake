@@ -3,8 +3,6 @@ list(APPEND LUMORA_SOURCES
     app/commandline.h app/commandline.cpp
     app/firstframe.h app/firstframe.cpp
     app/chatscreenstate.h app/chatscreenstate.cpp
-    app/replyactions.cpp
-    app/promptcontroller.h app/promptcontroller.cpp
     app/singleinstance.h app/singleinstance.cpp
 )
 list(APPEND LUMORA_QML

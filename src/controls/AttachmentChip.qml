@@ -7,7 +7,7 @@ import Lumora
 Rectangle {
     id: root
 
-    required property ChatScreenState chatState
+    required property Composer composer
     required property string modelData
     required property int index
     // The widest the chip may be; a longer name is cut with an ellipsis.
@@ -62,7 +62,7 @@ Rectangle {
             tint: PremiumTheme.accent
             accessibleName: "Remove " + root.fileName
             boxSize: 24
-            onClicked: root.chatState.removeAttachedFile(root.index)
+            onClicked: root.composer.removeAttachedFile(root.index)
         }
     }
 }

@@ -7,7 +7,7 @@ import Lumora
 Rectangle {
     id: root
 
-    required property ChatScreenState chatState
+    required property Composer composer
 
     implicitHeight: row.implicitHeight + 8
     radius: 10
@@ -51,7 +51,7 @@ Rectangle {
             rightPadding: 4
             accessibleName: "Cancel edit"
             tip: "Cancel edit (Esc)"
-            onClicked: root.chatState.cancelEdit()
+            onClicked: root.composer.cancelEdit()
         }
     }
 }

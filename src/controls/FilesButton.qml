@@ -3,7 +3,7 @@ import Lumora
 
 // Opens the file dialog; the picked files become chips above the row.
 IconTextButton {
-    required property ChatScreenState chatState
+    required property Composer composer
 
     text: "Files"
     accessibleName: "Attach files"
@@ -15,5 +15,5 @@ IconTextButton {
     topPadding: 12
     bottomPadding: 12
 
-    onClicked: chatState._pickFiles()
+    onClicked: composer.pickFiles()
 }

@@ -6,7 +6,9 @@ import Lumora
 Rectangle {
     id: root
 
-    required property ChatScreenState chatState
+    required property ConversationList conversations
+    required property Settings settings
+    required property StateStore store
 
     // Where the title would be squeezed, the actions show their icons only.
     readonly property bool narrow: root.width < 560
@@ -52,15 +54,16 @@ Rectangle {
             text: "Clear chat"
             iconName: "history_toggle_off"
             showLabel: !root.narrow
-            enabled: root.chatState._messageCount > 0
+            enabled: root.conversations.messageCount > 0
             tint: enabled ? PremiumTheme.accent : Qt.alpha(PremiumTheme.textSecondary, 0.45)
-            onClicked: root.chatState.clearHistory()
+            onClicked: root.conversations.clearHistory()
         }
     }
 
     SettingsSheet {
         id: sheet
 
-        chatState: root.chatState
+        settings: root.settings
+        store: root.store
     }
 }

@@ -9,7 +9,9 @@ import Lumora
 Rectangle {
     id: root
 
-    required property ChatScreenState chatState
+    required property Composer composer
+    required property ModelCatalogue models
+    required property Generation generation
 
     function focusKeyListener() {
         keyListener.forceActiveFocus()
@@ -35,8 +37,8 @@ Rectangle {
         id: keyListener
 
         anchors.fill: parent
-        chatState: root.chatState
-        onSendRequested: root.chatState.sendMessage()
+        composer: root.composer
+        onSendRequested: root.composer.send()
 
         ColumnLayout {
             id: column
@@ -49,14 +51,14 @@ Rectangle {
 
             StatusLine {
                 Layout.fillWidth: true
-                chatState: root.chatState
-                visible: root.chatState._modelStatus.length > 0
+                models: root.models
+                visible: root.models.status.length > 0
             }
 
             EditNotice {
                 Layout.fillWidth: true
-                chatState: root.chatState
-                visible: root.chatState.editingIndex >= 0
+                composer: root.composer
+                visible: root.composer.editingIndex >= 0
             }
 
             Flow {
@@ -64,13 +66,13 @@ Rectangle {
 
                 Layout.fillWidth: true
                 spacing: 8
-                visible: root.chatState._attachedFiles.length > 0
+                visible: root.composer.attachedFiles.length > 0
 
                 Repeater {
-                    model: root.chatState._attachedFiles
+                    model: root.composer.attachedFiles
 
                     AttachmentChip {
-                        chatState: root.chatState
+                        composer: root.composer
                         maximumWidth: chips.width
                     }
                 }
@@ -84,7 +86,7 @@ Rectangle {
 
                 FilesButton {
                     Layout.alignment: Qt.AlignBottom
-                    chatState: root.chatState
+                    composer: root.composer
                 }
 
                 ModelSelector {
@@ -92,13 +94,13 @@ Rectangle {
                     Layout.fillWidth: root.narrow
                     Layout.minimumWidth: 96
                     Layout.preferredWidth: 190
-                    chatState: root.chatState
+                    models: root.models
                 }
 
                 WebSearchToggle {
                     Layout.alignment: Qt.AlignBottom
                     compact: root.narrow
-                    chatState: root.chatState
+                    composer: root.composer
                 }
 
                 PromptField {
@@ -108,12 +110,13 @@ Rectangle {
                     Layout.columnSpan: root.narrow ? 2 : 1
                     Layout.alignment: Qt.AlignBottom
                     Layout.minimumWidth: 120
-                    chatState: root.chatState
+                    composer: root.composer
                 }
 
                 SendButton {
                     Layout.alignment: Qt.AlignBottom
-                    chatState: root.chatState
+                    composer: root.composer
+                    generation: root.generation
                 }
             }
         }
@@ -125,11 +128,11 @@ Rectangle {
 
         parentWindow: root.Window.window
         fileMode: FileDialog.OpenFiles
-        onAccepted: root.chatState._takePickedFiles(fileDialog.selectedFiles)
+        onAccepted: root.composer.takePickedFiles(fileDialog.selectedFiles)
     }
 
     Connections {
-        target: root.chatState
+        target: root.composer
 
         function onFilePickRequested() {
             fileDialog.open()

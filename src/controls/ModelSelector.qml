@@ -8,12 +8,12 @@ import Lumora
 ComboBox {
     id: root
 
-    required property ChatScreenState chatState
+    required property ModelCatalogue models
 
-    readonly property var models: root.chatState._availableModels
+    readonly property var names: root.models.availableModels
     // The entry of the model questions go to. The face is drawn from it alone: the combo box
     // moves its own index when its entries change, and a binding on that index is then lost.
-    readonly property int chosenIndex: root.models.indexOf(root.chatState._selectedModel)
+    readonly property int chosenIndex: root.names.indexOf(root.models.selectedModel)
     readonly property bool hasValue: root.chosenIndex >= 0
 
     // The combo box's own index (the entry marked in the list) follows the chosen one; where the
@@ -28,17 +28,17 @@ ComboBox {
 
     // With no models a single entry without a value; it is never chosen, since the selector
     // is disabled then.
-    model: root.models.length > 0 ? root.models : ["No models available"]
-    enabled: root.models.length > 0
-    displayText: root.hasValue ? root.models[root.chosenIndex]
-                               : root.chatState._selectedModel.length > 0
-                                 ? root.chatState._selectedModel : "Select Model"
+    model: root.names.length > 0 ? root.names : ["No models available"]
+    enabled: root.names.length > 0
+    displayText: root.hasValue ? root.names[root.chosenIndex]
+                               : root.models.selectedModel.length > 0
+                                 ? root.models.selectedModel : "Select Model"
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
     leftPadding: 12
     rightPadding: 32
 
-    onActivated: index => root.chatState._selectedModel = root.models[index]
+    onActivated: index => root.models.selectedModel = root.names[index]
 
     Accessible.name: "Model: " + root.displayText
 
@@ -76,13 +76,13 @@ ComboBox {
         required property int index
 
         width: ListView.view.width
-        enabled: root.models.length > 0
+        enabled: root.names.length > 0
         highlighted: root.highlightedIndex === entry.index
         Accessible.name: entry.modelData
 
         contentItem: Text {
             text: entry.modelData
-            color: root.models.length > 0 ? PremiumTheme.textPrimary : ErrorTones.accent
+            color: root.names.length > 0 ? PremiumTheme.textPrimary : ErrorTones.accent
             font.pixelSize: 13
             font.weight: root.chosenIndex === entry.index ? Font.Bold : Font.Normal
             elide: Text.ElideRight

@@ -7,7 +7,7 @@ import Lumora
 Rectangle {
     id: root
 
-    required property ChatScreenState chatState
+    required property Composer composer
     readonly property alias textArea: area
     readonly property real maxTextHeight: 4 * metrics.lineSpacing + area.topPadding
                                           + area.bottomPadding
@@ -43,10 +43,10 @@ Rectangle {
             // Where a press started, to tell a tap from a drag that selects.
             property point pressedAt
 
-            text: root.chatState._promptController.text
+            text: root.composer.text
             onTextChanged: {
-                if (text !== root.chatState._promptController.text)
-                    root.chatState._promptController.text = text
+                if (text !== root.composer.text)
+                    root.composer.text = text
             }
 
             placeholderText: "Message Lumora AI... (Enter for new line, Ctrl+Enter to send)"

@@ -9,12 +9,12 @@ import Lumora
 Popup {
     id: root
 
-    required property ChatScreenState chatState
-    readonly property bool asking: root.chatState.leaveAsked
+    required property StateStore store
+    readonly property bool asking: root.store.leaveAsked
 
     objectName: "savingOnClose"
     parent: Overlay.overlay
-    visible: root.chatState.savingBeforeClose
+    visible: root.store.savingBeforeClose
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose
@@ -37,7 +37,7 @@ Popup {
     Shortcut {
         sequence: "Esc"
         enabled: root.asking
-        onActivated: root.chatState.keepWaiting()
+        onActivated: root.store.keepWaiting()
     }
 
     contentItem: ColumnLayout {
@@ -94,7 +94,7 @@ Popup {
                 text: "Leave now"
                 tint: PremiumTheme.textSecondary
                 outline: PremiumTheme.border
-                onClicked: root.chatState.leaveNow()
+                onClicked: root.store.leaveNow()
             }
 
             IconTextButton {
@@ -104,7 +104,7 @@ Popup {
                 text: "Keep waiting"
                 tint: PremiumTheme.accent
                 outline: PremiumTheme.accent
-                onClicked: root.chatState.keepWaiting()
+                onClicked: root.store.keepWaiting()
             }
         }
     }

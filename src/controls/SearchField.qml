@@ -7,7 +7,7 @@ import Lumora
 TextField {
     id: root
 
-    required property ChatScreenState chatState
+    required property ConversationList conversations
 
     // Esc on the empty field: the user is done searching.
     signal searchLeft()
@@ -31,7 +31,7 @@ TextField {
     ToolTip.text: "Search (Ctrl+K)"
     ToolTip.delay: 500
 
-    onTextChanged: root.chatState.searchQuery = root.text
+    onTextChanged: root.conversations.searchQuery = root.text
     Keys.onEscapePressed: event => {
         if (root.text.length > 0)
             root.clear();

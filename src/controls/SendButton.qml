@@ -7,16 +7,17 @@ import Lumora
 AbstractButton {
     id: root
 
-    required property ChatScreenState chatState
-    readonly property bool stops: root.chatState._isGenerating
+    required property Composer composer
+    required property Generation generation
+    readonly property bool stops: root.generation.isGenerating
 
-    enabled: root.stops || root.chatState.canSend
+    enabled: root.stops || root.composer.canSend
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
     implicitWidth: 44
     implicitHeight: 44
 
-    onClicked: root.stops ? root.chatState.stopReply() : root.chatState.sendMessage()
+    onClicked: root.stops ? root.generation.stop() : root.composer.send()
 
     Accessible.name: root.stops ? "Stop" : "Send message"
     ToolTip.visible: root.hovered

@@ -6,7 +6,7 @@ import Lumora
 Menu {
     id: root
 
-    required property ChatScreenState chatState
+    required property ConversationList conversations
     property string sessionId
     property Item row
     // What was chosen, done once the menu has closed and focus has come back.
@@ -45,6 +45,6 @@ Menu {
 
     MenuItem {
         text: "Delete"
-        onTriggered: root.chatState._deleteChat(root.sessionId)
+        onTriggered: root.conversations.deleteChat(root.sessionId)
     }
 }

@@ -8,7 +8,7 @@ import Lumora
 AbstractButton {
     id: root
 
-    required property ChatScreenState chatState
+    required property ConversationList conversations
     required property string sessionId
     required property string title
     required property string preview
@@ -34,7 +34,7 @@ AbstractButton {
     function endRename(keep) {
         if (!root.renaming)
             return;
-        if (keep && !root.chatState.renameSession(root.sessionId, nameField.text)) {
+        if (keep && !root.conversations.renameSession(root.sessionId, nameField.text)) {
             root.nameRefused = true;
             return;
         }
@@ -48,7 +48,7 @@ AbstractButton {
     leftPadding: 12
     rightPadding: 4
 
-    onClicked: root.chatState.openSession(root.sessionId)
+    onClicked: root.conversations.openSession(root.sessionId)
 
     Accessible.name: root.title
     Accessible.description: root.preview
@@ -124,7 +124,7 @@ AbstractButton {
                 onActiveFocusChanged: {
                     // Clicking elsewhere keeps a usable name and drops an empty one.
                     if (!activeFocus && root.renaming) {
-                        root.chatState.renameSession(root.sessionId, nameField.text);
+                        root.conversations.renameSession(root.sessionId, nameField.text);
                         root.renaming = false;
                     }
                 }
@@ -158,7 +158,7 @@ AbstractButton {
             leftPadding: 4
             rightPadding: 4
             accessibleName: "Delete " + root.title
-            onClicked: root.chatState._deleteChat(root.sessionId)
+            onClicked: root.conversations.deleteChat(root.sessionId)
         }
     }
 

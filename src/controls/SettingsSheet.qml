@@ -16,7 +16,8 @@ import Lumora
 Popup {
     id: root
 
-    required property ChatScreenState chatState
+    required property Settings settings
+    required property StateStore store
 
     property bool pendingDark: false
     property int pendingWindow: 12
@@ -39,9 +40,9 @@ Popup {
     topPadding: 20
 
     onAboutToShow: {
-        root.pendingDark = root.chatState._isDarkTheme
-        root.pendingWindow = root.chatState._contextWindow
-        urlField.text = root.chatState._endpoint
+        root.pendingDark = root.settings.isDarkTheme
+        root.pendingWindow = root.settings.contextWindow
+        urlField.text = root.settings.endpoint
         keyField.text = ApiKeyStore.key
         showKey.checked = false
         root.awaitedSave = -1
@@ -80,8 +81,42 @@ Popup {
         color: Qt.alpha("#000000", 0.35)
     }
 
+    // One section of the sheet's column: its heading, then its controls. A new setting is one
+    // more Section there, its controls framed by a FieldFrame.
+    component Section: ColumnLayout {
+        id: section
+
+        required property string title
+
+        Layout.fillWidth: true
+        spacing: 10
+
+        Text {
+            Layout.topMargin: 8
+            text: section.title
+            color: PremiumTheme.textPrimary
+            font.pixelSize: 14
+            font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+    }
+
+    // The frame of a field of a section, lit while the field has the keyboard focus.
+    component FieldFrame: Rectangle {
+        id: frame
+
+        property bool lit: false
+
+        implicitHeight: 46
+        radius: 12
+        color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
+        border.width: frame.lit ? 2 : 1
+        border.color: frame.lit ? PremiumTheme.accent : PremiumTheme.border
+    }
+
     Connections {
-        target: root.chatState
+        target: root.store
 
         function onSettingsSaved(request) {
             if (request === root.awaitedSave && root.opened)
@@ -273,199 +308,173 @@ Popup {
                 }
             }
 
-            Text {
-                Layout.topMargin: 8
-                text: "Context window"
-                color: PremiumTheme.textPrimary
-                font.pixelSize: 14
-                font.weight: Font.Bold
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
+            Section {
+                title: "Context window"
 
-            ComboBox {
-                id: windowBox
+                ComboBox {
+                    id: windowBox
 
-                readonly property var options: root.chatState._contextWindowOptions
+                    readonly property var options: root.settings.contextWindowOptions
 
-                Layout.fillWidth: true
-                model: windowBox.options.map(n => n + " messages")
-                // A restored window that is not one of the choices still shows, without an entry.
-                currentIndex: windowBox.options.indexOf(root.pendingWindow)
-                displayText: root.pendingWindow + " messages"
-                focusPolicy: Qt.StrongFocus
-                leftPadding: 14
-                rightPadding: 36
-                Accessible.name: "Context window: " + windowBox.displayText
-                onActivated: index => root.pendingWindow = windowBox.options[index]
-
-                contentItem: Text {
-                    text: windowBox.displayText
-                    color: PremiumTheme.textPrimary
-                    font.pixelSize: 14
-                    verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
-                }
-
-                indicator: Icon {
-                    x: windowBox.width - width - 10
-                    y: (windowBox.height - height) / 2
-                    name: "expand_more"
-                    color: PremiumTheme.textSecondary
-                }
-
-                background: Rectangle {
-                    implicitHeight: 46
-                    radius: 12
-                    color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
-                    border.width: windowBox.visualFocus ? 2 : 1
-                    border.color: windowBox.visualFocus ? PremiumTheme.accent : PremiumTheme.border
-                }
-
-                delegate: ItemDelegate {
-                    id: choice
-
-                    required property string modelData
-                    required property int index
-
-                    width: ListView.view.width
-                    highlighted: windowBox.highlightedIndex === choice.index
-                    Accessible.name: choice.modelData
+                    Layout.fillWidth: true
+                    model: windowBox.options.map(n => n + " messages")
+                    // A restored window that is not one of the choices still shows, without an
+                    // entry.
+                    currentIndex: windowBox.options.indexOf(root.pendingWindow)
+                    displayText: root.pendingWindow + " messages"
+                    focusPolicy: Qt.StrongFocus
+                    leftPadding: 14
+                    rightPadding: 36
+                    Accessible.name: "Context window: " + windowBox.displayText
+                    onActivated: index => root.pendingWindow = windowBox.options[index]
 
                     contentItem: Text {
-                        text: choice.modelData
+                        text: windowBox.displayText
                         color: PremiumTheme.textPrimary
                         font.pixelSize: 14
-                        font.weight: windowBox.currentIndex === choice.index ? Font.Bold : Font.Normal
                         verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
                     }
 
-                    background: Rectangle {
-                        radius: 8
-                        color: choice.highlighted ? Qt.alpha(PremiumTheme.accent, 0.12) : "transparent"
+                    indicator: Icon {
+                        x: windowBox.width - width - 10
+                        y: (windowBox.height - height) / 2
+                        name: "expand_more"
+                        color: PremiumTheme.textSecondary
+                    }
+
+                    background: FieldFrame {
+                        lit: windowBox.visualFocus
+                    }
+
+                    delegate: ItemDelegate {
+                        id: choice
+
+                        required property string modelData
+                        required property int index
+
+                        width: ListView.view.width
+                        highlighted: windowBox.highlightedIndex === choice.index
+                        Accessible.name: choice.modelData
+
+                        contentItem: Text {
+                            text: choice.modelData
+                            color: PremiumTheme.textPrimary
+                            font.pixelSize: 14
+                            font.weight: windowBox.currentIndex === choice.index ? Font.Bold
+                                                                                 : Font.Normal
+                            verticalAlignment: Text.AlignVCenter
+                        }
+
+                        background: Rectangle {
+                            radius: 8
+                            color: choice.highlighted ? Qt.alpha(PremiumTheme.accent, 0.12)
+                                                      : "transparent"
+                        }
+                    }
+
+                    popup: Popup {
+                        y: windowBox.height + 4
+                        width: windowBox.width
+                        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+                        padding: 6
+
+                        contentItem: ListView {
+                            clip: true
+                            implicitHeight: contentHeight
+                            model: windowBox.delegateModel
+                            currentIndex: windowBox.highlightedIndex
+                            highlightMoveDuration: 0
+                        }
+
+                        background: Rectangle {
+                            radius: 12
+                            color: PremiumTheme.cardGlass
+                            border.color: PremiumTheme.border
+                        }
+                    }
+                }
+            }
+
+            Section {
+                title: "Ollama base URL"
+
+                TextField {
+                    id: urlField
+
+                    objectName: "urlField"
+                    Layout.fillWidth: true
+                    placeholderText: root.settings.defaultEndpoint
+                    placeholderTextColor: PremiumTheme.textSecondary
+                    color: PremiumTheme.textPrimary
+                    selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
+                    selectedTextColor: PremiumTheme.textPrimary
+                    font.pixelSize: 14
+                    leftPadding: 14
+                    rightPadding: 14
+                    selectByMouse: true
+                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                    Accessible.name: "Ollama base URL"
+
+                    background: FieldFrame {
+                        lit: urlField.activeFocus
+                    }
+                }
+            }
+
+            Section {
+                title: "API key (optional)"
+
+                // Masked unless the eye is on; sent to the model server only.
+                TextField {
+                    id: keyField
+
+                    objectName: "apiKeyField"
+                    Layout.fillWidth: true
+                    echoMode: showKey.checked ? TextInput.Normal : TextInput.Password
+                    placeholderText: "For a server behind an authenticating proxy"
+                    placeholderTextColor: PremiumTheme.textSecondary
+                    color: PremiumTheme.textPrimary
+                    selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
+                    selectedTextColor: PremiumTheme.textPrimary
+                    font.pixelSize: 14
+                    leftPadding: 14
+                    rightPadding: showKey.width + 10
+                    selectByMouse: true
+                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                                      | Qt.ImhNoAutoUppercase
+                    Accessible.name: "API key (optional)"
+                    Accessible.description: placeholderText
+
+                    background: FieldFrame {
+                        lit: keyField.activeFocus
+                    }
+
+                    IconTextButton {
+                        id: showKey
+
+                        objectName: "showApiKey"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        checkable: true
+                        iconName: showKey.checked ? "visibility_off" : "visibility"
+                        accessibleName: showKey.checked ? "Hide API key" : "Show API key"
+                        tip: showKey.accessibleName
                     }
                 }
 
-                popup: Popup {
-                    y: windowBox.height + 4
-                    width: windowBox.width
-                    implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
-                    padding: 6
-
-                    contentItem: ListView {
-                        clip: true
-                        implicitHeight: contentHeight
-                        model: windowBox.delegateModel
-                        currentIndex: windowBox.highlightedIndex
-                        highlightMoveDuration: 0
-                    }
-
-                    background: Rectangle {
-                        radius: 12
-                        color: PremiumTheme.cardGlass
-                        border.color: PremiumTheme.border
-                    }
+                Text {
+                    objectName: "apiKeyRunOnly"
+                    Layout.fillWidth: true
+                    visible: ApiKeyStore.runOnly
+                    text: "No keychain service found: the API key is kept for this run only."
+                    color: PremiumTheme.textSecondary
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
-            }
-
-            Text {
-                Layout.topMargin: 8
-                text: "Ollama base URL"
-                color: PremiumTheme.textPrimary
-                font.pixelSize: 14
-                font.weight: Font.Bold
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-
-            TextField {
-                id: urlField
-
-                objectName: "urlField"
-                Layout.fillWidth: true
-                placeholderText: root.chatState.defaultEndpoint
-                placeholderTextColor: PremiumTheme.textSecondary
-                color: PremiumTheme.textPrimary
-                selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
-                selectedTextColor: PremiumTheme.textPrimary
-                font.pixelSize: 14
-                leftPadding: 14
-                rightPadding: 14
-                selectByMouse: true
-                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-                Accessible.name: "Ollama base URL"
-
-                background: Rectangle {
-                    implicitHeight: 46
-                    radius: 12
-                    color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
-                    border.width: urlField.activeFocus ? 2 : 1
-                    border.color: urlField.activeFocus ? PremiumTheme.accent : PremiumTheme.border
-                }
-            }
-
-            Text {
-                Layout.topMargin: 8
-                text: "API key (optional)"
-                color: PremiumTheme.textPrimary
-                font.pixelSize: 14
-                font.weight: Font.Bold
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-
-            // Masked unless the eye is on; sent to the model server only.
-            TextField {
-                id: keyField
-
-                objectName: "apiKeyField"
-                Layout.fillWidth: true
-                echoMode: showKey.checked ? TextInput.Normal : TextInput.Password
-                placeholderText: "For a server behind an authenticating proxy"
-                placeholderTextColor: PremiumTheme.textSecondary
-                color: PremiumTheme.textPrimary
-                selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
-                selectedTextColor: PremiumTheme.textPrimary
-                font.pixelSize: 14
-                leftPadding: 14
-                rightPadding: showKey.width + 10
-                selectByMouse: true
-                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-                Accessible.name: "API key (optional)"
-                Accessible.description: placeholderText
-
-                background: Rectangle {
-                    implicitHeight: 46
-                    radius: 12
-                    color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
-                    border.width: keyField.activeFocus ? 2 : 1
-                    border.color: keyField.activeFocus ? PremiumTheme.accent : PremiumTheme.border
-                }
-
-                IconTextButton {
-                    id: showKey
-
-                    objectName: "showApiKey"
-                    anchors.right: parent.right
-                    anchors.rightMargin: 4
-                    anchors.verticalCenter: parent.verticalCenter
-                    checkable: true
-                    iconName: showKey.checked ? "visibility_off" : "visibility"
-                    accessibleName: showKey.checked ? "Hide API key" : "Show API key"
-                    tip: showKey.accessibleName
-                }
-            }
-
-            Text {
-                objectName: "apiKeyRunOnly"
-                Layout.fillWidth: true
-                visible: ApiKeyStore.runOnly
-                text: "No keychain service found: the API key is kept for this run only."
-                color: PremiumTheme.textSecondary
-                font.pixelSize: 12
-                elide: Text.ElideRight
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
 
             AbstractButton {
@@ -479,8 +488,8 @@ Popup {
                 onClicked: {
                     if (keyField.text.trim() !== ApiKeyStore.key)
                         ApiKeyStore.setKey(keyField.text)
-                    root.awaitedSave = root.chatState.saveSettings(urlField.text, root.pendingWindow,
-                                                                   root.pendingDark)
+                    root.awaitedSave = root.store.saveSettings(urlField.text, root.pendingWindow,
+                                                               root.pendingDark)
                 }
 
                 HoverHandler {

@@ -9,14 +9,16 @@ import Lumora
 Rectangle {
     id: root
 
-    required property ChatScreenState chatState
+    required property ConversationList conversations
+    required property ConversationFiles files
+    required property Settings settings
 
     // Keyboard focus may go back to the prompt: a rename or a search ended.
     signal promptFocusWanted()
 
     // Ctrl+K: the search field, the sidebar opened out if it was folded.
     function focusSearch() {
-        root.chatState._sidebarCollapsed = false;
+        root.settings.sidebarCollapsed = false;
         // A folded sidebar shows the field once it has grown wide enough.
         root.searchWanted = !full.visible;
         if (full.visible) {
@@ -27,7 +29,7 @@ Rectangle {
     property bool searchWanted: false
 
     // Decided from the width of the moment, so also while the width animates.
-    readonly property bool compact: root.chatState._sidebarCollapsed || root.width < 180
+    readonly property bool compact: root.settings.sidebarCollapsed || root.width < 180
     readonly property var easeOut: [0.215, 0.61, 0.355, 1.0, 1.0, 1.0]
 
     property color topColor: PremiumTheme.isDark ? PremiumTheme.sidebarTint
@@ -35,7 +37,7 @@ Rectangle {
     property color bottomColor: PremiumTheme.isDark ? PremiumTheme.sidebarTint
                                                     : Qt.alpha(PremiumTheme.inputGlass, 0.8)
 
-    implicitWidth: root.chatState._sidebarCollapsed ? 64 : 280
+    implicitWidth: root.settings.sidebarCollapsed ? 64 : 280
     clip: true
     gradient: Gradient {
         GradientStop {
@@ -102,7 +104,7 @@ Rectangle {
                 iconSize: 22
                 accessibleName: "Collapse"
                 tip: "Collapse"
-                onClicked: root.chatState._sidebarCollapsed = true
+                onClicked: root.settings.sidebarCollapsed = true
             }
 
             Text {
@@ -145,7 +147,7 @@ Rectangle {
                 Accessible.description: "Ctrl+N"
                 onClicked: {
                     search.clear();
-                    root.chatState._createNewChat();
+                    root.conversations.createNewChat();
                 }
 
                 HoverHandler {
@@ -193,7 +195,7 @@ Rectangle {
             id: search
 
             Layout.fillWidth: true
-            chatState: root.chatState
+            conversations: root.conversations
             onSearchLeft: root.promptFocusWanted()
         }
 
@@ -203,7 +205,8 @@ Rectangle {
 
             Text {
                 anchors.centerIn: parent
-                text: root.chatState.searchQuery.trim().length > 0 ? "No matches" : "No chats yet"
+                text: root.conversations.searchQuery.trim().length > 0 ? "No matches"
+                                                                       : "No chats yet"
                 color: PremiumTheme.textSecondary
                 font.pixelSize: 14
                 visible: list.count === 0
@@ -215,14 +218,14 @@ Rectangle {
                 anchors.fill: parent
                 clip: true
                 spacing: 8
-                model: root.chatState.sessionModel
+                model: root.conversations.sessionModel
                 boundsBehavior: Flickable.StopAtBounds
                 keyNavigationEnabled: false
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: SessionRow {
                     width: ListView.view.width
-                    chatState: root.chatState
+                    conversations: root.conversations
                     onMenuRequested: (x, y) => rowMenu.openFor(this, x, y)
                     onRenameFinished: root.promptFocusWanted()
                 }
@@ -232,7 +235,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                chatState: root.chatState
+                conversations: root.conversations
             }
         }
     }
@@ -240,21 +243,21 @@ Rectangle {
     SessionMenu {
         id: rowMenu
 
-        chatState: root.chatState
+        conversations: root.conversations
         onExportRequested: id => transfer.exportMarkdown(id)
     }
 
     TransferDialogs {
         id: transfer
 
-        chatState: root.chatState
+        files: root.files
     }
 
     Shortcut {
         sequence: "Ctrl+N"
         onActivated: {
             search.clear();
-            root.chatState._createNewChat();
+            root.conversations.createNewChat();
             root.promptFocusWanted();
         }
     }
@@ -280,7 +283,7 @@ Rectangle {
             iconSize: 22
             accessibleName: "Expand"
             tip: "Expand"
-            onClicked: root.chatState._sidebarCollapsed = false
+            onClicked: root.settings.sidebarCollapsed = false
         }
 
         // The small floating "new chat" button at the foot of the rail.
@@ -300,7 +303,7 @@ Rectangle {
             ToolTip.text: "New chat (Ctrl+N)"
             ToolTip.delay: 500
             hoverEnabled: true
-            onClicked: root.chatState._createNewChat()
+            onClicked: root.conversations.createNewChat()
 
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor

@@ -6,7 +6,7 @@ import Lumora
 Rectangle {
     id: root
 
-    required property ChatScreenState chatState
+    required property ModelCatalogue models
 
     readonly property color tone: ErrorTones.accent
     readonly property color textTone: ErrorTones.text
@@ -32,7 +32,7 @@ Rectangle {
 
         Text {
             Layout.fillWidth: true
-            text: root.chatState._modelStatus
+            text: root.models.status
             color: root.textTone
             font.pixelSize: 13
             wrapMode: Text.Wrap
@@ -45,7 +45,7 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             text: "Retry"
             tint: root.tone
-            onClicked: root.chatState.loadAvailableModels()
+            onClicked: root.models.load()
         }
     }
 }

@@ -7,14 +7,14 @@ import Lumora
 Rectangle {
     id: root
 
-    required property ChatScreenState chatState
+    required property StateStore store
     readonly property alias text: label.text
 
     anchors.horizontalCenter: parent.horizontalCenter
     anchors.top: parent.top
     anchors.topMargin: 10
     z: 900
-    visible: root.chatState.storeNotice.length > 0
+    visible: root.store.notice.length > 0
     width: Math.min(parent.width - 48, row.implicitWidth + 28)
     height: row.implicitHeight + 18
     radius: 10
@@ -47,7 +47,7 @@ Rectangle {
             width: Math.min(Math.ceil(oneLine.advanceWidth) + 1,
                             root.parent.width - 48 - 28 - 18 - 10 - 28 - 20
                             - (openFolder.visible ? openFolder.implicitWidth + 10 : 0))
-            text: root.chatState.storeNotice
+            text: root.store.notice
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: PremiumTheme.textSecondary
@@ -68,13 +68,13 @@ Rectangle {
 
             objectName: "openStoreFolder"
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.chatState.storeNoticeFolder.length > 0
+            visible: root.store.noticeFolder.length > 0
             text: "Open folder"
             iconName: "folder_open"
             boxSize: 28
             padding: 4
-            tip: root.chatState.storeNoticeFolder
-            onClicked: root.chatState.openStoreNoticeFolder()
+            tip: root.store.noticeFolder
+            onClicked: root.store.openNoticeFolder()
         }
 
         ToolButton {
@@ -91,7 +91,7 @@ Rectangle {
                 size: 16
                 color: PremiumTheme.textSecondary
             }
-            onClicked: root.chatState.dismissStoreNotice()
+            onClicked: root.store.dismissNotice()
         }
     }
 }

@@ -8,7 +8,7 @@ import Lumora
 Item {
     id: root
 
-    required property ChatScreenState chatState
+    required property ConversationFiles files
 
     function openMenu(button) {
         menu.popup(button, 0, button.height);
@@ -17,14 +17,13 @@ Item {
     function exportMarkdown(sessionId) {
         markdownDialog.sessionId = sessionId;
         // The conversation's title as the file's name, in the folder the dialog last showed.
-        markdownDialog.selectedFile = root.chatState.suggestedExportFile(
+        markdownDialog.selectedFile = root.files.suggestedExportFile(
                     sessionId, markdownDialog.currentFolder);
         markdownDialog.open();
     }
 
     function exportAll() {
-        exportDialog.selectedFile = root.chatState.suggestedExportFile("",
-                                                                       exportDialog.currentFolder);
+        exportDialog.selectedFile = root.files.suggestedExportFile("", exportDialog.currentFolder);
         exportDialog.open();
     }
 
@@ -63,9 +62,9 @@ Item {
         defaultSuffix: "md"
         nameFilters: ["Markdown (*.md)", "All files (*)"]
         // A name typed in the dialog comes back relative to the folder it shows.
-        onAccepted: root.chatState.exportMarkdown(markdownDialog.sessionId,
-                                                  markdownDialog.selectedFile,
-                                                  markdownDialog.currentFolder)
+        onAccepted: root.files.exportMarkdown(markdownDialog.sessionId,
+                                              markdownDialog.selectedFile,
+                                              markdownDialog.currentFolder)
     }
 
     FileDialog {
@@ -75,8 +74,7 @@ Item {
         fileMode: FileDialog.SaveFile
         defaultSuffix: "json"
         nameFilters: ["Conversations (*.json)", "All files (*)"]
-        onAccepted: root.chatState.exportAll(exportDialog.selectedFile,
-                                             exportDialog.currentFolder)
+        onAccepted: root.files.exportAll(exportDialog.selectedFile, exportDialog.currentFolder)
     }
 
     FileDialog {
@@ -86,6 +84,6 @@ Item {
         fileMode: FileDialog.OpenFile
         // An export, or a copy of the saved data the app kept when it could not read it.
         nameFilters: ["Conversations (*.json *.json.unread-*)", "All files (*)"]
-        onAccepted: root.chatState.importSessions(importDialog.selectedFile)
+        onAccepted: root.files.importSessions(importDialog.selectedFile)
     }
 }

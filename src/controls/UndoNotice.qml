@@ -7,11 +7,11 @@ import Lumora
 Rectangle {
     id: root
 
-    required property ChatScreenState chatState
+    required property ConversationList conversations
     readonly property alias text: label.text
 
     objectName: "undoNotice"
-    visible: root.chatState.noticeText.length > 0
+    visible: root.conversations.noticeText.length > 0
     height: Math.max(44, label.implicitHeight + 20)
     radius: 12
     color: PremiumTheme.textPrimary
@@ -28,7 +28,7 @@ Rectangle {
         anchors.right: undo.visible ? undo.left : dismiss.left
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
-        text: root.chatState.noticeText
+        text: root.conversations.noticeText
         textFormat: Text.PlainText
         // The state keeps the title short; a narrow sidebar wraps it.
         elide: Text.ElideRight
@@ -46,7 +46,7 @@ Rectangle {
         objectName: "undoDelete"
         anchors.right: dismiss.left
         anchors.verticalCenter: parent.verticalCenter
-        visible: root.chatState.noticeCanUndo
+        visible: root.conversations.noticeCanUndo
         text: "Undo"
         focusPolicy: Qt.TabFocus
         hoverEnabled: true
@@ -58,7 +58,7 @@ Rectangle {
         ToolTip.visible: undo.hovered
         ToolTip.text: "Put the conversation back"
         ToolTip.delay: 500
-        onClicked: root.chatState.undoDelete()
+        onClicked: root.conversations.undoDelete()
 
         HoverHandler {
             cursorShape: Qt.PointingHandCursor
@@ -96,6 +96,6 @@ Rectangle {
             size: 16
             color: PremiumTheme.cardGlass
         }
-        onClicked: root.chatState.dismissNotice()
+        onClicked: root.conversations.dismissNotice()
     }
 }

@@ -6,11 +6,11 @@ import Lumora
 AbstractButton {
     id: root
 
-    required property ChatScreenState chatState
+    required property Composer composer
     // Icon only, where the bar is narrow; the state still shows in the fill.
     property bool compact: false
 
-    readonly property bool on: root.chatState._internetEnabled
+    readonly property bool on: root.composer.internetEnabled
     readonly property color tint: root.on ? "white" : PremiumTheme.textSecondary
 
     text: root.on ? "Internet on" : "Internet off"
@@ -20,7 +20,7 @@ AbstractButton {
     leftPadding: root.compact ? 13 : 12
     rightPadding: root.compact ? 13 : 14
 
-    onClicked: root.chatState._internetEnabled = !root.chatState._internetEnabled
+    onClicked: root.composer.internetEnabled = !root.composer.internetEnabled
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: "Web search"

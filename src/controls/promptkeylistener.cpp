@@ -1,6 +1,6 @@
 #include "promptkeylistener.h"
 
-#include "chatscreenstate.h"
+#include "composer.h"
 
 #include <QKeyEvent>
 
@@ -9,11 +9,11 @@ PromptKeyListener::PromptKeyListener(QQuickItem *parent)
     setFlag(ItemIsFocusScope);
 }
 
-void PromptKeyListener::setChatState(ChatScreenState *state) {
-    if (_chatState == state)
+void PromptKeyListener::setComposer(Composer *composer) {
+    if (_composer == composer)
         return;
-    _chatState = state;
-    Q_EMIT chatStateChanged();
+    _composer = composer;
+    Q_EMIT composerChanged();
 }
 
 bool PromptKeyListener::isSendChord(const QKeyEvent &event) {
@@ -25,11 +25,11 @@ bool PromptKeyListener::isSendChord(const QKeyEvent &event) {
 }
 
 void PromptKeyListener::keyPressEvent(QKeyEvent *event) {
-    if (isSendChord(*event) && _chatState && _chatState->canSend())
+    if (isSendChord(*event) && _composer && _composer->canSend())
         Q_EMIT sendRequested();
     // Esc leaves edit mode or stops the reply; when it did, it is used up.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && _chatState &&
-        _chatState->leaveEditOrStop()) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && _composer &&
+        _composer->leaveEditOrStop()) {
         event->accept();
         return;
     }

@@ -4,7 +4,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-class ChatScreenState;
+class Composer;
+Q_MOC_INCLUDE("composer.h")
 class QKeyEvent;
 
 // The focus handle around the input bar. It sees the key presses made while the focus is on it
@@ -14,19 +15,19 @@ class QKeyEvent;
 class PromptKeyListener : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ChatScreenState *chatState READ chatState WRITE setChatState NOTIFY chatStateChanged)
+    Q_PROPERTY(Composer *composer READ composer WRITE setComposer NOTIFY composerChanged)
 
 public:
     explicit PromptKeyListener(QQuickItem *parent = nullptr);
 
-    ChatScreenState *chatState() const { return _chatState; }
-    void setChatState(ChatScreenState *state);
+    Composer *composer() const { return _composer; }
+    void setComposer(Composer *composer);
 
     // Whether a key press asks for a send, before looking at the prompt and the request.
     static bool isSendChord(const QKeyEvent &event);
 
 Q_SIGNALS:
-    void chatStateChanged();
+    void composerChanged();
     // Ctrl+Enter with something to send and no reply under way.
     void sendRequested();
 
@@ -35,5 +36,5 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
-    QPointer<ChatScreenState> _chatState;
+    QPointer<Composer> _composer;
 };

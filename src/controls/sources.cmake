@@ -1,9 +1,7 @@
 list(APPEND LUMORA_SOURCES
-    controls/controlops.cpp
-    controls/searchops.cpp
+    controls/composer.h controls/composer.cpp
     controls/attachments.h controls/attachments.cpp
     controls/promptkeylistener.h controls/promptkeylistener.cpp
-    controls/sessionlistmodel.h controls/sessionlistmodel.cpp
 )
 list(APPEND LUMORA_QML
     controls/Sidebar.qml

@@ -1,5 +1,5 @@
 // The notice after a delete, and putting the conversation back.
-#include "chatscreenstate.h"
+#include "conversationlist.h"
 
 #include <QTimer>
 
@@ -21,7 +21,12 @@ QString noticeTitle(const QString &title) {
 
 } // namespace
 
-void ChatScreenState::showNotice(const QString &text, bool keepDeleted, bool lasting) {
+void ConversationList::showNotice(const QString &text, bool lasting) {
+    showNoticeKeepingDeleted(text, false, lasting);
+}
+
+void ConversationList::showNoticeKeepingDeleted(const QString &text, bool keepDeleted,
+                                                bool lasting) {
     if (!keepDeleted)
         _deleted.reset();
     if (!_noticeTimer) {
@@ -38,11 +43,11 @@ void ChatScreenState::showNotice(const QString &text, bool keepDeleted, bool las
     Q_EMIT noticeChanged();
 }
 
-void ChatScreenState::dismissNotice() {
+void ConversationList::dismissNotice() {
     showNotice({});
 }
 
-void ChatScreenState::rememberDeleted(const QString &id) {
+void ConversationList::rememberDeleted(const QString &id) {
     const auto it = std::find_if(_sessions.cbegin(), _sessions.cend(),
                                  [&](const ChatSession &s) { return s.id == id; });
     if (it == _sessions.cend())
@@ -50,10 +55,10 @@ void ChatScreenState::rememberDeleted(const QString &id) {
     _deleted = DeletedSession{*it, it - _sessions.cbegin(), _activeSessionId == id};
     // The last conversation is emptied rather than removed.
     const QString text = _sessions.size() > 1 ? u"Deleted “%1”"_s : u"Emptied “%1”"_s;
-    showNotice(text.arg(noticeTitle(it->title)), true);
+    showNoticeKeepingDeleted(text.arg(noticeTitle(it->title)), true, false);
 }
 
-void ChatScreenState::undoDelete() {
+void ConversationList::undoDelete() {
     if (!_deleted)
         return;
     const DeletedSession deleted = std::move(*_deleted);
@@ -64,14 +69,9 @@ void ChatScreenState::undoDelete() {
         *it = deleted.record; // the emptied last conversation
     else
         _sessions.insert(std::min(deleted.index, _sessions.size()), deleted.record);
-    unsigned changes = SessionsChange;
     if (deleted.wasActive) {
-        const std::optional<QString> previous = _activeSessionId;
-        _activeSessionId = deleted.record.id;
-        setMessages(deleted.record.messages);
-        moveRequestView(previous);
-        changes |= MessagesChange | RequestChange | StreamingChange;
+        show(deleted.record.id, deleted.record.messages);
     }
-    rebuild(changes);
-    _persistState();
+    Q_EMIT sessionsChanged();
+    Q_EMIT saveWanted();
 }

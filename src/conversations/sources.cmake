@@ -9,14 +9,16 @@ list(APPEND LUMORA_SOURCES
     conversations/preferencefile.h
     conversations/sessionspreload.h conversations/sessionspreload.cpp
     conversations/sessionfragments.h conversations/sessionfragments.cpp
-    conversations/persistence.cpp
-    conversations/sessionops.cpp
-    conversations/sessionrename.cpp
+    conversations/settings.h conversations/settings.cpp
+    conversations/sessionlistmodel.h conversations/sessionlistmodel.cpp
+    conversations/conversationlist.h conversations/conversationlist.cpp
     conversations/deleteundo.cpp
+    conversations/sessionsearchrun.cpp
+    conversations/statestore.h conversations/statestore.cpp
     conversations/sessionsearch.h conversations/sessionsearch.cpp
     conversations/sessiontransfer.h conversations/sessiontransfer.cpp
     conversations/sessionstream.h conversations/sessionstream.cpp
     conversations/importfile.h conversations/importfile.cpp
-    conversations/transferops.cpp
+    conversations/conversationfiles.h conversations/conversationfiles.cpp
     conversations/exportnames.h conversations/exportnames.cpp
 )

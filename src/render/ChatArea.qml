@@ -11,7 +11,12 @@ import Lumora
 ListView {
     id: root
 
-    required property ChatScreenState chatState
+    required property MessageListModel messageModel
+    required property ScrollController scrollController
+    required property ConversationList conversations
+    required property Composer composer
+    required property Generation generation
+    required property CopyActions copyActions
 
     readonly property real sideMargin: 20
     // 70% of the whole window's width, whatever the sidebar takes, within the list.
@@ -19,7 +24,7 @@ ListView {
                                                                 root.width - 2 * root.sideMargin))
 
     clip: true
-    model: root.chatState.messageModel
+    model: root.messageModel
     spacing: 14
     topMargin: 18
     bottomMargin: 18
@@ -33,7 +38,7 @@ ListView {
 
     ScrollBar.vertical: ScrollBar {}
 
-    Component.onCompleted: root.chatState._scrollController.view = root
+    Component.onCompleted: root.scrollController.view = root
 
     readonly property real startY: root.originY - root.topMargin
     readonly property real endY: Math.max(root.startY, root.originY + root.contentHeight
@@ -51,7 +56,7 @@ ListView {
     // the content (the list view itself would show the new content from wherever it was).
     property real offsetBeforeReplace: 0
     Connections {
-        target: root.chatState.messageModel
+        target: root.messageModel
 
         function onAboutToBeReplaced() {
             root.offsetBeforeReplace = root.contentY - root.startY;
@@ -108,13 +113,13 @@ ListView {
                 root.currentItem.copy();
         } else if (event.key === Qt.Key_F2 && !(event.modifiers & ~Qt.KeypadModifier)) {
             if (root.currentItem && root.currentItem.canEdit)
-                root.chatState.beginEdit(root.currentIndex);
+                root.composer.beginEdit(root.currentIndex);
         } else if (event.key === Qt.Key_R && event.modifiers === Qt.ControlModifier) {
             if (root.currentItem && root.currentItem.canRegenerate)
-                root.chatState.regenerateReply();
+                root.generation.regenerate();
         } else if (event.key === Qt.Key_Escape && !event.modifiers) {
             // As in the input bar: leave edit mode, else stop the reply.
-            if (!root.chatState.leaveEditOrStop())
+            if (!root.composer.leaveEditOrStop())
                 return;
         } else if (event.modifiers & ~Qt.KeypadModifier) {
             return;
@@ -146,12 +151,12 @@ ListView {
 
         readonly property bool isMessage: entry.kind === MessageListModel.Message
         readonly property bool canEdit: entry.isMessage && entry.isUser
-                                        && !root.chatState._isGenerating
+                                        && !root.generation.isGenerating
         readonly property bool canRegenerate: entry.isMessage
-                                              && entry.index === root.chatState.regenerateIndex
-                                              && !root.chatState._isGenerating
-                                              && root.chatState.editingIndex < 0
-        readonly property int editing: root.chatState.editingIndex
+                                              && entry.index === root.conversations.regenerateIndex
+                                              && !root.generation.isGenerating
+                                              && root.composer.editingIndex < 0
+        readonly property int editing: root.composer.editingIndex
 
         // One item per message for a screen reader: who wrote it and the start of what it says
         // (the whole text is read through the bubble's text items).
@@ -167,11 +172,11 @@ ListView {
         // stands.
         function copy() {
             if (entry.kind === MessageListModel.Streaming)
-                root.chatState.copyStreamingText();
+                root.copyActions.copyStreamingText();
             else if (entry.isUser)
-                root.chatState._copyToClipboard(entry.content, "Text copied");
+                root.copyActions.copy(entry.content, "Text copied");
             else
-                root.chatState.copyReplyText(entry.content);
+                root.copyActions.copyReplyText(entry.content);
         }
 
         // The current message while the list has the keyboard focus.
@@ -205,7 +210,7 @@ ListView {
             iconName: "edit"
             label: entry.editing === entry.index ? "Editing" : "Edit"
             tip: "Edit and send again (F2 on the message)"
-            onTapped: root.chatState.beginEdit(entry.index)
+            onTapped: root.composer.beginEdit(entry.index)
         }
 
         Loader {
@@ -237,7 +242,8 @@ ListView {
                 // The welcome bubble spans the list; replies stop at their placement's width.
                 width: entry.kind === MessageListModel.Welcome
                        ? root.width - 2 * root.sideMargin : root.maxBubbleWidth
-                chatState: root.chatState
+                generation: root.generation
+                copyActions: root.copyActions
                 content: entry.content
                 canRegenerate: entry.canRegenerate
             }
@@ -248,7 +254,8 @@ ListView {
 
             StreamingBubble {
                 width: root.maxBubbleWidth
-                chatState: root.chatState
+                generation: root.generation
+                copyActions: root.copyActions
             }
         }
     }

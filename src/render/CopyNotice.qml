@@ -6,7 +6,7 @@ import Lumora
 Rectangle {
     id: root
 
-    required property ChatScreenState chatState
+    required property CopyActions copyActions
     readonly property alias text: label.text
 
     anchors.horizontalCenter: parent.horizontalCenter
@@ -38,9 +38,9 @@ Rectangle {
     }
 
     Connections {
-        target: root.chatState
+        target: root.copyActions
 
-        function onCopyNotice(notice) {
+        function onCopied(notice) {
             label.text = notice;
             root.visible = true;
             hideTimer.restart();

@@ -6,7 +6,8 @@ import Lumora
 Item {
     id: root
 
-    required property ChatScreenState chatState
+    required property Generation generation
+    required property CopyActions copyActions
     required property string content
     // The last reply of the conversation, which can be asked for again.
     property bool canRegenerate: false
@@ -45,7 +46,7 @@ Item {
                     iconName: "refresh"
                     label: "Regenerate"
                     tip: "Ask again (Ctrl+R on the message)"
-                    onTapped: root.chatState.regenerateReply()
+                    onTapped: root.generation.regenerate()
                 }
 
                 CopyPill {
@@ -54,14 +55,14 @@ Item {
                     objectName: "copyPill"
                     iconName: "content_copy"
                     label: "Copy text"
-                    onTapped: root.chatState.copyReplyText(root.content)
+                    onTapped: root.copyActions.copyReplyText(root.content)
                 }
             }
         }
 
         ReplyContent {
             width: parent.width
-            chatState: root.chatState
+            copyActions: root.copyActions
             content: ReplyContentModel {
                 text: root.content
             }

@@ -8,7 +8,7 @@ import Lumora
 ReplyColumn {
     id: root
 
-    required property ChatScreenState chatState
+    required property CopyActions copyActions
     required property ReplyContentModel content
 
     spacing: 6
@@ -34,7 +34,7 @@ ReplyColumn {
 
             width: root.width
             code: codeBlock.body
-            onCopyRequested: root.chatState.copyCode(codeBlock.body)
+            onCopyRequested: root.copyActions.copyCode(codeBlock.body)
         }
     }
 }

@@ -6,11 +6,12 @@ import Lumora
 Item {
     id: root
 
-    required property ChatScreenState chatState
+    required property Generation generation
+    required property CopyActions copyActions
 
     readonly property int horizontalPadding: 16
     readonly property int verticalPadding: 12
-    readonly property bool failed: root.chatState._lastError.length > 0
+    readonly property bool failed: root.generation.lastError.length > 0
     readonly property alias reply: reply
     readonly property alias copyPill: copyPill
     // What a screen reader announces, following the state.
@@ -27,7 +28,7 @@ Item {
     StreamingReply {
         id: reply
 
-        chatState: root.chatState
+        generation: root.generation
     }
 
     Column {
@@ -50,7 +51,7 @@ Item {
                 iconName: "content_copy"
                 label: "Copy text"
                 // Reads the reply at the moment of the tap.
-                onTapped: root.chatState.copyStreamingText()
+                onTapped: root.copyActions.copyStreamingText()
             }
         }
 
@@ -68,7 +69,7 @@ Item {
             objectName: "content"
             visible: !root.failed && reply.hasText
             width: parent.width
-            chatState: root.chatState
+            copyActions: root.copyActions
             content: reply.content
         }
 
@@ -78,7 +79,7 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             width: parent.width
-            text: root.chatState._lastError
+            text: root.generation.lastError
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: PremiumTheme.isDark ? "#EF4444" : "#D32F2F"

@@ -1,5 +1,7 @@
 // The copy controls of the message rendering and the clipboard write behind them.
-#include "chatscreenstate.h"
+#include "copyactions.h"
+
+#include "generation.h"
 #include "segments.h"
 
 #include <QClipboard>
@@ -7,28 +9,33 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-void ChatScreenState::_copyToClipboard(const QString &text, const QString &notice) {
+CopyActions::CopyActions(Generation *generation, QObject *parent)
+    : QObject(parent)
+    , _generation(generation) {}
+
+void CopyActions::copy(const QString &text, const QString &notice) {
     // The write's outcome is not looked at: the notice is shown all the same.
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
-    Q_EMIT copyNotice(notice);
+    Q_EMIT copied(notice);
 }
 
-void ChatScreenState::copyReplyText(const QString &content) {
+void CopyActions::copyReplyText(const QString &content) {
     // A finished reply of code only copies nothing.
     const QString text = Reply::_extractNonCodeText(content);
     if (!text.isEmpty())
-        _copyToClipboard(text, u"Text copied"_s);
+        copy(text, u"Text copied"_s);
 }
 
-void ChatScreenState::copyStreamingText() {
-    const QString text = Reply::_extractNonCodeText(_streamingText);
+void CopyActions::copyStreamingText() {
+    const QString streamingText = _generation->streamingText();
+    const QString text = Reply::_extractNonCodeText(streamingText);
     if (!text.isEmpty())
-        _copyToClipboard(text, u"Text copied"_s);
-    else if (!_streamingText.isEmpty())
-        _copyToClipboard(_streamingText, u"Copied"_s); // code only so far: all of it, fences too
+        copy(text, u"Text copied"_s);
+    else if (!streamingText.isEmpty())
+        copy(streamingText, u"Copied"_s); // code only so far: all of it, fences too
 }
 
-void ChatScreenState::copyCode(const QString &code) {
-    _copyToClipboard(code, u"Code copied"_s);
+void CopyActions::copyCode(const QString &code) {
+    copy(code, u"Code copied"_s);
 }

@@ -1,7 +1,5 @@
 #include "scrollcontroller.h"
 
-#include "chatscreenstate.h"
-
 #include <QQuickWindow>
 #include <QVariantAnimation>
 
@@ -71,8 +69,4 @@ void ScrollController::step(qreal progress) {
     // The end is measured at every step: items the list builds on the way in are measured only
     // then, and the animation still lands on the real end.
     _view->setProperty("contentY", _from + (endOffset() - _from) * progress);
-}
-
-void ChatScreenState::_scrollToBottom() {
-    _scrollController->scrollToEndAfterNextFrame();
 }

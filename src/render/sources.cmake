@@ -1,7 +1,7 @@
 list(APPEND LUMORA_SOURCES
     render/messagelistmodel.h render/messagelistmodel.cpp
     render/scrollcontroller.h render/scrollcontroller.cpp
-    render/copyactions.cpp
+    render/copyactions.h render/copyactions.cpp
     render/spokentext.h render/spokentext.cpp
     render/readingorder.h render/readingorder.cpp
     render/segments.h render/segments.cpp

@@ -1,6 +1,6 @@
 #include "streamingreply.h"
 
-#include "chatscreenstate.h"
+#include "generation.h"
 #include "spokentext.h"
 
 #include <QAccessible>
@@ -11,19 +11,20 @@ StreamingReply::StreamingReply(QQuickItem *parent)
     : QQuickItem(parent)
     , _content(new ReplyContentModel(this)) {}
 
-void StreamingReply::setChatState(ChatScreenState *state) {
-    if (_state == state)
+void StreamingReply::setGeneration(Generation *generation) {
+    if (_generation == generation)
         return;
-    if (_state)
-        disconnect(_state, nullptr, this, nullptr);
-    _state = state;
-    if (_state) {
-        connect(_state, &ChatScreenState::streamingTextChanged, this, &StreamingReply::textArrived);
-        connect(_state, &ChatScreenState::requestChanged, this, &QQuickItem::polish);
+    if (_generation)
+        disconnect(_generation, nullptr, this, nullptr);
+    _generation = generation;
+    if (_generation) {
+        connect(_generation, &Generation::streamingTextChanged, this, &StreamingReply::textArrived);
+        connect(_generation, &Generation::isGeneratingChanged, this, &QQuickItem::polish);
+        connect(_generation, &Generation::lastErrorChanged, this, &QQuickItem::polish);
     }
     _shrank = true;
     polish();
-    Q_EMIT chatStateChanged();
+    Q_EMIT generationChanged();
 }
 
 void StreamingReply::componentComplete() {
@@ -35,7 +36,7 @@ void StreamingReply::componentComplete() {
 void StreamingReply::textArrived() {
     // Called for every piece: constant work only. The text is not kept, so the state's next
     // append does not have to copy it.
-    const qsizetype length = _state->streamingText().size();
+    const qsizetype length = _generation->streamingText().size();
     if (length < _lastLength)
         _shrank = true;
     _lastLength = length;
@@ -43,9 +44,9 @@ void StreamingReply::textArrived() {
 }
 
 void StreamingReply::updatePolish() {
-    if (!_state)
+    if (!_generation)
         return;
-    const QString text = _state->streamingText();
+    const QString text = _generation->streamingText();
     if (_shrank) {
         _content->follow({}); // a text that starts over
         _shown = 0;
@@ -69,13 +70,13 @@ void StreamingReply::updatePolish() {
 
 void StreamingReply::updateSpokenName(QStringView shown) {
     QString name;
-    if (_state->hasLastError()) {
-        name = u"Error: "_s + SpokenText::cut(_state->lastError());
+    if (_generation->hasLastError()) {
+        name = u"Error: "_s + SpokenText::cut(_generation->lastError());
         _spokenFrom = -1;
     } else if (shown.isEmpty()) {
         name = u"Assistant is writing"_s;
         _spokenFrom = -1;
-    } else if (shown == ChatScreenState::searchingText()) {
+    } else if (shown == Generation::searchingText()) {
         name = u"Searching the web"_s;
         _spokenFrom = -1;
     } else if (!SpokenText::listening()) {

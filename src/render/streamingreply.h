@@ -6,7 +6,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-class ChatScreenState;
+class Generation;
+Q_MOC_INCLUDE("generation.h")
 
 // Follows the reply being generated for the streaming bubble. However many pieces arrive between
 // two frames, the reply is read once per frame, just before it is drawn, and only what arrived
@@ -16,7 +17,7 @@ class ChatScreenState;
 class StreamingReply : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ChatScreenState *chatState READ chatState WRITE setChatState NOTIFY chatStateChanged)
+    Q_PROPERTY(Generation *generation READ generation WRITE setGeneration NOTIFY generationChanged)
     Q_PROPERTY(ReplyContentModel *content READ content CONSTANT)
     // The reply so far is not empty (as of the last frame).
     Q_PROPERTY(bool hasText READ hasText NOTIFY hasTextChanged)
@@ -29,14 +30,14 @@ public:
 
     explicit StreamingReply(QQuickItem *parent = nullptr);
 
-    ChatScreenState *chatState() const { return _state; }
-    void setChatState(ChatScreenState *state);
+    Generation *generation() const { return _generation; }
+    void setGeneration(Generation *generation);
     ReplyContentModel *content() const { return _content; }
     bool hasText() const { return _hasText; }
     QString spokenName() const { return _spokenName; }
 
 Q_SIGNALS:
-    void chatStateChanged();
+    void generationChanged();
     void hasTextChanged();
     void spokenNameChanged();
 
@@ -48,7 +49,7 @@ private:
     void textArrived();
     void updateSpokenName(QStringView shown);
 
-    QPointer<ChatScreenState> _state;
+    QPointer<Generation> _generation;
     ReplyContentModel *_content;
     bool _hasText = false;
     // Any text shorter than the one read last frame cannot continue it.

@@ -1,10 +1,13 @@
 // Sending a question and streaming the reply.
+#include "generation.h"
+
 #include "apikeystore.h"
 #include "boundedbody.h"
-#include "chatscreenstate.h"
+#include "conversationlist.h"
 #include "errorbody.h"
 #include "generationrequests.h"
 #include "httpoutcome.h"
+#include "modelcatalogue.h"
 #include "modelserverexchange.h"
 #include "modelserverrequest.h"
 #include "ndjsonstream.h"
@@ -13,6 +16,9 @@
 #include "replywait.h"
 #include "sentoncebody.h"
 #include "serverseam.h"
+#include "settings.h"
+#include "statestore.h"
+#include "websearch.h"
 
 #include <QNetworkAccessManager>
 
@@ -60,24 +66,59 @@ QCoro::Task<std::optional<QString>> readServerReason(QNetworkReply *reply) {
 
 } // namespace
 
-QString ChatScreenState::searchingText() {
+QString Generation::searchingText() {
     return kSearching;
 }
 
-GenerationRequests *ChatScreenState::generations() {
-    if (!_generations) {
-        _generations = new GenerationRequests(this);
-        connect(_generations, &GenerationRequests::redrawDue, this, [this] {
-            rebuild(StreamingChange);
-            _scrollToBottom();
-        });
-    }
-    return _generations;
+Generation::Generation(ConversationList *conversations, Settings *settings, ModelCatalogue *models,
+                       StateStore *store, QObject *parent)
+    : QObject(parent)
+    , _conversations(conversations)
+    , _settings(settings)
+    , _models(models)
+    , _store(store)
+    , _requests(new GenerationRequests(this)) {
+    connect(_requests, &GenerationRequests::redrawDue, this, [this] {
+        Q_EMIT streamingTextChanged();
+        Q_EMIT followWanted();
+    });
+    connect(_conversations, &ConversationList::activeSessionIdChanged, this,
+            &Generation::moveRequestView);
+    // The conversation is being deleted: its request stops and nothing of it is kept.
+    connect(_conversations, &ConversationList::sessionDeleting, _requests,
+            &GenerationRequests::abandon);
+    connect(_conversations, &ConversationList::historyCleared, this, [this] {
+        setStreamingText(QString());
+        setLastError(std::nullopt);
+    });
 }
 
-void ChatScreenState::moveRequestView(const std::optional<QString> &previousActive) {
-    if (previousActive) {
-        if (const auto left = generations()->find(*previousActive); left && left->onScreen) {
+Generation::~Generation() = default;
+
+void Generation::setGenerating(bool generating) {
+    if (_isGenerating == generating)
+        return;
+    _isGenerating = generating;
+    Q_EMIT isGeneratingChanged();
+}
+
+void Generation::setStreamingText(const QString &text) {
+    if (_streamingText.isEmpty() && text.isEmpty())
+        return;
+    _streamingText = text;
+    Q_EMIT streamingTextChanged();
+}
+
+void Generation::setLastError(std::optional<QString> error) {
+    if (_lastError == error)
+        return;
+    _lastError = std::move(error);
+    Q_EMIT lastErrorChanged();
+}
+
+void Generation::moveRequestView(const QString &previousId) {
+    if (!previousId.isEmpty()) {
+        if (const auto left = _requests->find(previousId); left && left->onScreen) {
             left->parkedText = std::exchange(_streamingText, {});
             left->parkedError = std::exchange(_lastError, {});
             left->onScreen = false;
@@ -86,123 +127,164 @@ void ChatScreenState::moveRequestView(const std::optional<QString> &previousActi
     _isGenerating = false;
     _streamingText.clear();
     _lastError.reset();
-    if (!_activeSessionId)
-        return;
-    if (const auto shown = generations()->find(*_activeSessionId); shown && !shown->onScreen) {
-        _streamingText = std::exchange(shown->parkedText, {});
-        _lastError = std::exchange(shown->parkedError, {});
-        _isGenerating = true;
-        shown->onScreen = true;
+    if (_conversations->hasActiveSession()) {
+        if (const auto shown = _requests->find(_conversations->activeSessionId());
+            shown && !shown->onScreen) {
+            _streamingText = std::exchange(shown->parkedText, {});
+            _lastError = std::exchange(shown->parkedError, {});
+            _isGenerating = true;
+            shown->onScreen = true;
+        }
     }
+    // Another reply is drawn, or none: everything that shows it follows.
+    Q_EMIT isGeneratingChanged();
+    Q_EMIT streamingTextChanged();
+    Q_EMIT lastErrorChanged();
 }
 
-void ChatScreenState::abortRequestsOf(const QString &sessionId) {
-    generations()->abandon(sessionId);
+bool Generation::canAsk() const {
+    return _models->hasSelectedModel() && !_isGenerating && !_store->restoring();
 }
 
-void ChatScreenState::setRequestText(GenerationRequest &request, const QString &text) {
+std::shared_ptr<GenerationRequest> Generation::startRequest() {
+    std::shared_ptr<GenerationRequest> request =
+        _requests->start(_conversations->activeSessionId());
+    setGenerating(true);
+    setStreamingText(QString());
+    setLastError(std::nullopt);
+    return request;
+}
+
+void Generation::showText(GenerationRequest &request, const QString &text) {
     if (!request.onScreen) {
         request.parkedText = text;
         return;
     }
     _streamingText = text;
-    rebuild(StreamingChange);
+    Q_EMIT streamingTextChanged();
 }
 
-void ChatScreenState::appendRequestText(GenerationRequest &request, const QString &piece) {
+void Generation::receive(GenerationRequest &request, const QString &piece) {
     if (!request.onScreen) {
         request.parkedText += piece;
         return;
     }
     _streamingText += piece;
-    generations()->streamingTextGrew();
+    _requests->streamingTextGrew();
 }
 
-void ChatScreenState::endStopped(GenerationRequest &request) {
+void Generation::endStopped(GenerationRequest &request) {
     if (!request.stoppedByUser()) {
-        setRequestError(request, *request.stopText);
+        fail(request, *request.stopText);
         return;
     }
     // Stopped by the user: what came stays as the reply, unless nothing did (the interim search
     // text is no reply, nor is white space).
     const QString &text = request.onScreen ? _streamingText : request.parkedText;
     if (request.answerBytes == 0 || text.trimmed().isEmpty())
-        setRequestText(request, QString());
+        showText(request, QString());
 }
 
-void ChatScreenState::setRequestError(GenerationRequest &request, const QString &error) {
+void Generation::fail(GenerationRequest &request, const QString &error) {
     if (!request.onScreen) {
         request.parkedError = error;
         return;
     }
     _lastError = error;
-    rebuild(RequestChange);
+    Q_EMIT lastErrorChanged();
 }
 
-QCoro::Task<> ChatScreenState::_sendMessage() {
-    const QString question = _promptController ? _promptController->text().trimmed() : QString();
-    if (question.isEmpty() || !_selectedModel || _isGenerating || _restoring)
+void Generation::stopSession(const QString &sessionId) {
+    if (const auto request = _requests->find(sessionId))
+        request->stop();
+}
+
+void Generation::stop() {
+    if (_isGenerating && _conversations->hasActiveSession())
+        stopSession(_conversations->activeSessionId());
+}
+
+QCoro::Task<> Generation::saveMessages() {
+    QPointer<Generation> self(this);
+    _conversations->syncMessagesToSession(true);
+    co_await _store->save();
+    if (self)
+        Q_EMIT followWanted();
+}
+
+void Generation::ask(const QString &question, std::optional<int> replacing) {
+    askThenAnswer(question, replacing);
+}
+
+QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> replacing) {
+    if (question.isEmpty() || !canAsk())
         co_return;
-    QPointer<ChatScreenState> self(this);
-    _ensureSession();
-    // An edited question replaces its message and every message after it.
-    const std::optional<int> replacing = takeEditForSend();
-    const std::shared_ptr<GenerationRequest> request = generations()->start(*_activeSessionId);
-    const ChatMessage asked{timeBasedId(), question, true};
-    const std::function<void()> accept = [this, &asked, replacing] {
-        if (replacing)
-            setMessages(_messages.first(*replacing));
-        appendMessage(asked);
-        _isGenerating = true;
-        _streamingText.clear();
-        _lastError.reset();
-        _promptController->clear();
-        Q_EMIT promptFocusWanted();
-    };
-    co_await _commitMessages(accept);
+    QPointer<Generation> self(this);
+    _conversations->ensureSession();
+    if (replacing)
+        _conversations->setMessages(_conversations->messages().first(*replacing));
+    _conversations->appendMessage({timeBasedId(), question, true});
+    const std::shared_ptr<GenerationRequest> request = startRequest();
+    co_await saveMessages();
     if (!self)
         co_return;
     co_await answerQuestion(request, question);
 }
 
-QCoro::Task<> ChatScreenState::answerQuestion(std::shared_ptr<GenerationRequest> request,
-                                              QString question) {
-    QPointer<ChatScreenState> self(this);
+void Generation::regenerate() {
+    regenerateThenAnswer();
+}
+
+QCoro::Task<> Generation::regenerateThenAnswer() {
+    const int reply = _conversations->regenerateIndex();
+    if (reply < 0 || !canAsk() || !_conversations->hasActiveSession())
+        co_return;
+    // The reply is everything after the last question: the answer and any error after it.
+    const QList<ChatMessage> &messages = _conversations->messages();
+    int asked = reply;
+    while (!messages.at(asked).isUser)
+        --asked;
+    const QString question = messages.at(asked).content;
+    QPointer<Generation> self(this);
+    _conversations->setMessages(messages.first(asked + 1));
+    const std::shared_ptr<GenerationRequest> request = startRequest();
+    co_await saveMessages();
+    if (!self)
+        co_return;
+    co_await answerQuestion(request, question);
+}
+
+QCoro::Task<> Generation::answerQuestion(std::shared_ptr<GenerationRequest> request,
+                                         QString question) {
+    QPointer<Generation> self(this);
     if (!request->abandoned) {
         // Built after the question was added, so it ends with the question.
-        const int window = _contextWindow;
-        const QString history = request->onScreen
-                                    ? _buildHistoryContext(window)
-                                    : buildHistoryText(sessionMessages(request->sessionId), window);
+        const int window = _settings->contextWindow();
+        const QString history = buildHistoryText(
+            request->onScreen ? _conversations->messages()
+                              : _conversations->sessionMessages(request->sessionId),
+            window);
         co_await requestAnswer(request, question, window, history);
         if (!self)
             co_return;
     }
-    co_await finishRequest(request);
+    co_await finish(request);
 }
 
-QList<ChatMessage> ChatScreenState::sessionMessages(const QString &sessionId) const {
-    for (const ChatSession &session : _sessions) {
-        if (session.id == sessionId)
-            return session.messages;
-    }
-    return {};
-}
-
-QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> request,
-                                             QString question, int window, QString history) {
-    QPointer<ChatScreenState> self(this);
+QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> request,
+                                        QString question, int window, QString history) {
+    QPointer<Generation> self(this);
     // Stopped while the question was being saved: nothing goes out.
     if (request->stopText) {
         endStopped(*request);
         co_return;
     }
     QString prompt = plainPrompt(window, history, question);
-    if (_internetEnabled) {
-        setRequestText(*request, kSearching);
+    if (_searchesWeb) {
+        showText(*request, kSearching);
         if (request->onScreen)
-            _scrollToBottom();
-        const QString found = co_await _searchInternet(question, request);
+            Q_EMIT followWanted();
+        const QString found = co_await searchTheWeb(question, request);
         if (!self || request->abandoned)
             co_return;
         if (request->stopText) {
@@ -215,7 +297,7 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
     // A reply of its own, dropped when the request ends however it ends. Only the head has a
     // time limit; the body may stream for as long as the model writes.
     QNetworkRequest wire =
-        modelServerRequest(_endpoint, u"api/generate", ApiKeyStore::instance()->key());
+        modelServerRequest(_settings->endpoint(), u"api/generate", ApiKeyStore::instance()->key());
     wire.setHeader(QNetworkRequest::ContentTypeHeader,
                    QByteArray("application/json; charset=utf-8"));
     const std::chrono::milliseconds headLimit = ServerSeam::instance().generationHeadLimit();
@@ -225,8 +307,8 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
     };
     const auto goOn = [self, request] { return self && !request->abandoned && !request->stopText; };
     const ModelServerExchange sent = co_await exchangeWithModelServer(
-        std::move(wire), generateRequestBody(_selectedModel.value_or(QString()), prompt),
-        ReplyWait::Head, headLimit, began, goOn);
+        std::move(wire), generateRequestBody(_models->selectedModel(), prompt), ReplyWait::Head,
+        headLimit, began, goOn);
     const OwnedReply reply(sent.reply);
     const QPointer<SentOnceBody> body = sent.body;
     if (!self || request->abandoned)
@@ -236,12 +318,12 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
         co_return;
     }
     if (sent.refusedRedirect) {
-        setRequestError(*request, kConnectionError + *sent.refusedRedirect);
+        fail(*request, kConnectionError + *sent.refusedRedirect);
         co_return;
     }
     if (!sent.inTime) {
         reply->abort();
-        setRequestError(*request, kConnectionError + headTimeoutDescription(headLimit));
+        fail(*request, kConnectionError + headTimeoutDescription(headLimit));
         co_return;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -249,9 +331,9 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
     const QNetworkReply::NetworkError error = reply->error();
     if (!status.isValid() || error == QNetworkReply::TooManyRedirectsError ||
         error == QNetworkReply::InsecureRedirectError) {
-        setRequestError(*request,
-                        kConnectionError + withoutSecrets(reply->errorString(), _endpoint,
-                                                          ApiKeyStore::instance()->key()));
+        fail(*request,
+             kConnectionError + withoutSecrets(reply->errorString(), _settings->endpoint(),
+                                               ApiKeyStore::instance()->key()));
         co_return;
     }
     if (status.toInt() != 200) {
@@ -262,11 +344,11 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
             endStopped(*request);
             co_return;
         }
-        setRequestError(*request, reason ? kFailed + u": "_s + *reason : kFailed);
+        fail(*request, reason ? kFailed + u": "_s + *reason : kFailed);
         co_return;
     }
 
-    setRequestText(*request, QString());
+    showText(*request, QString());
     NdjsonLineReader lines;
     const NdjsonLineReader::LineSink takeLine = [this, request](QStringView line) {
         if (line.isEmpty() || request->stopText)
@@ -280,7 +362,7 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
         if (request->answerBytes > kLongestAnswer)
             request->stopWith(kConnectionError + kAnswerTooLong);
         else
-            appendRequestText(*request, content.response);
+            receive(*request, content.response);
     };
     // A body that cannot be read further ends the request, keeping the text so far.
     const auto readable = [&request](NdjsonLineReader::Result result) {
@@ -310,34 +392,39 @@ QCoro::Task<> ChatScreenState::requestAnswer(std::shared_ptr<GenerationRequest> 
     // A connection that dropped in the middle of the answer is no end of it, however the
     // network layer ended the reply.
     if (!request->stopText && body && body->answerCutShort())
-        setRequestError(*request, kConnectionError + connectionClosedText());
+        fail(*request, kConnectionError + connectionClosedText());
     else if (!request->stopText && reply->error() != QNetworkReply::NoError)
-        setRequestError(*request,
-                        kConnectionError + withoutSecrets(reply->errorString(), _endpoint,
-                                                          ApiKeyStore::instance()->key()));
+        fail(*request,
+             kConnectionError + withoutSecrets(reply->errorString(), _settings->endpoint(),
+                                               ApiKeyStore::instance()->key()));
     else if (!request->stopText)
         readable(lines.finish(takeLine));
     if (request->stopText)
         endStopped(*request);
 }
 
-QCoro::Task<> ChatScreenState::finishRequest(std::shared_ptr<GenerationRequest> request) {
-    generations()->remove(request.get());
-    if (request->abandoned)
+QCoro::Task<> Generation::finish(std::shared_ptr<GenerationRequest> request) {
+    QPointer<Generation> self(this);
+    _requests->remove(request.get());
+    const QString asker = request->sessionId;
+    if (request->abandoned) {
+        Q_EMIT answered(asker);
         co_return;
+    }
     if (request->onScreen) {
-        const std::function<void()> end = [this] {
-            // The text is trimmed where it lies: a copy of a long reply costs more than the
-            // rest of the finishing.
-            if (!_streamingText.isEmpty())
-                appendMessage({timeBasedId(), std::exchange(_streamingText, {}).trimmed(), false});
-            if (_lastError)
-                appendMessage({timeBasedId(), *_lastError, false});
-            _isGenerating = false;
-            _streamingText.clear();
-            _lastError.reset();
-        };
-        co_await _commitMessages(end);
+        // The text is trimmed where it lies: a copy of a long reply costs more than the rest of
+        // the finishing.
+        if (!_streamingText.isEmpty())
+            _conversations->appendMessage(
+                {timeBasedId(), std::exchange(_streamingText, {}).trimmed(), false});
+        if (_lastError)
+            _conversations->appendMessage({timeBasedId(), *_lastError, false});
+        setGenerating(false);
+        Q_EMIT streamingTextChanged();
+        setLastError(std::nullopt);
+        co_await saveMessages();
+        if (self)
+            Q_EMIT answered(asker);
         co_return;
     }
     // The conversation that asked is no longer on screen: the answer joins it there.
@@ -346,12 +433,8 @@ QCoro::Task<> ChatScreenState::finishRequest(std::shared_ptr<GenerationRequest> 
         answer.append({timeBasedId(), request->parkedText.trimmed(), false});
     if (request->parkedError)
         answer.append({timeBasedId(), *request->parkedError, false});
-    const auto asker = std::find_if(_sessions.begin(), _sessions.end(), [&](const ChatSession &s) {
-        return s.id == request->sessionId;
-    });
-    if (answer.isEmpty() || asker == _sessions.end())
-        co_return;
-    *asker = asker->copyWith(asker->messages + answer, asker->title, Timestamp::now());
-    rebuild(SessionsChange);
-    co_await _persistState();
+    if (!answer.isEmpty() && _conversations->appendToSession(asker, answer))
+        co_await _store->save();
+    if (self)
+        Q_EMIT answered(asker);
 }

@@ -1,8 +1,9 @@
 // Asking the model server which models it offers.
+#include "modelcatalogue.h"
+
 #include "apikeystore.h"
 #include "bodytext.h"
 #include "boundedbody.h"
-#include "chatscreenstate.h"
 #include "errorbody.h"
 #include "httpoutcome.h"
 #include "modellist.h"
@@ -11,12 +12,11 @@
 #include "ownedreply.h"
 #include "replywait.h"
 #include "serverseam.h"
+#include "settings.h"
 
 #include <QNetworkAccessManager>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
 
 struct ModelListAnswer {
     enum Kind { Listed, OtherStatus, Failed } kind = Failed;
@@ -24,6 +24,8 @@ struct ModelListAnswer {
     // With OtherStatus: the server's own reason, when its answer gave one.
     std::optional<QString> reason;
 };
+
+namespace {
 
 // Real lists are a few kilobytes; a body beyond this is no list, and is not held.
 constexpr qint64 kLargestList = 8 * 1024 * 1024;
@@ -69,35 +71,69 @@ QCoro::Task<ModelListAnswer> requestModelList(QNetworkRequest request) {
 
 } // namespace
 
-QCoro::Task<> ChatScreenState::_loadAvailableModels() {
-    co_await loadModelsFrom(_endpoint, ApiKeyStore::instance()->key());
+ModelCatalogue::ModelCatalogue(Settings *settings, QObject *parent)
+    : QObject(parent)
+    , _settings(settings) {}
+
+void ModelCatalogue::setSelectedModel(const QString &model) {
+    if (_selectedModel == model)
+        return;
+    _selectedModel = model;
+    Q_EMIT selectedModelChanged();
 }
 
-QCoro::Task<> ChatScreenState::loadModelsFrom(QString endpoint, QString apiKey) {
-    QPointer<ChatScreenState> self(this);
+void ModelCatalogue::setStatus(const QString &status) {
+    if (_status == status)
+        return;
+    _status = status;
+    Q_EMIT statusChanged();
+}
+
+void ModelCatalogue::clearStatus() {
+    setStatus(QString());
+}
+
+void ModelCatalogue::load() {
+    loadFrom(_settings->endpoint(), ApiKeyStore::instance()->key());
+}
+
+void ModelCatalogue::loadFrom(const QString &endpoint, const QString &apiKey) {
+    loadFromThenAnnounce(endpoint, apiKey);
+}
+
+QCoro::Task<> ModelCatalogue::loadFromThenAnnounce(QString endpoint, QString apiKey) {
+    QPointer<ModelCatalogue> self(this);
     const ModelListAnswer answer =
         co_await requestModelList(modelServerRequest(endpoint, u"api/tags", apiKey));
-    // The list of a server that is no longer the one set is not shown.
-    if (!self || endpoint != _endpoint)
+    if (!self)
         co_return;
+    // The list of a server that is no longer the one set is not shown.
+    if (endpoint == _settings->endpoint())
+        apply(answer);
+    Q_EMIT loaded();
+}
+
+void ModelCatalogue::apply(const ModelListAnswer &answer) {
+    QStringList available{kFallbackModel};
+    QString selected = kFallbackModel;
     switch (answer.kind) {
     case ModelListAnswer::Listed:
-        _availableModels = answer.names;
-        if (!_selectedModel || !_availableModels.contains(*_selectedModel))
-            _selectedModel = _availableModels.first();
-        _modelStatus.clear();
+        available = answer.names;
+        selected = _selectedModel && available.contains(*_selectedModel) ? *_selectedModel
+                                                                         : available.first();
+        setStatus(QString());
         break;
     case ModelListAnswer::OtherStatus:
-        _modelStatus = answer.reason ? u"Failed to connect to Ollama: "_s + *answer.reason
-                                     : u"Failed to connect to Ollama. Using default model."_s;
-        _availableModels = {kFallbackModel};
-        _selectedModel = kFallbackModel;
+        setStatus(answer.reason ? u"Failed to connect to Ollama: "_s + *answer.reason
+                                : u"Failed to connect to Ollama. Using default model."_s);
         break;
     case ModelListAnswer::Failed:
-        _modelStatus = u"Using default model (Ollama connection failed)"_s;
-        _availableModels = {kFallbackModel};
-        _selectedModel = kFallbackModel;
+        setStatus(u"Using default model (Ollama connection failed)"_s);
         break;
     }
-    rebuild(ModelsChange);
+    if (_availableModels != available) {
+        _availableModels = available;
+        Q_EMIT availableModelsChanged();
+    }
+    setSelectedModel(selected);
 }

@@ -28,6 +28,10 @@ QNetworkRequest modelServerRequest(const QString &baseUrl, QStringView apiPath,
                          credentials ? QNetworkRequest::UserVerifiedRedirectPolicy
                                      : QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMostRedirects);
+    // Every body is read through the reply's own bounded buffer. The network layer's shared
+    // buffer for small answers does not survive a redirect it follows: the body after it would
+    // be read from memory already freed.
+    request.setAttribute(QNetworkRequest::MaximumDownloadBufferSizeAttribute, 0);
     // HTTP/2 where a TLS server offers it; in the clear there is no offer to take, only an
     // upgrade that servers of this kind never answer.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute,

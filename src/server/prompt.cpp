@@ -1,8 +1,6 @@
 // The texts the model server is given.
 #include "prompt.h"
 
-#include "chatscreenstate.h"
-
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -63,8 +61,4 @@ QByteArray generateRequestBody(const QString &model, const QString &prompt) {
     w.Bool(true);
     w.EndObject();
     return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
-}
-
-QString ChatScreenState::_buildHistoryContext(int window) const {
-    return buildHistoryText(_messages, window);
 }

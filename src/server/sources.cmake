@@ -12,12 +12,12 @@ list(APPEND LUMORA_SOURCES
     server/apikeystore.h server/apikeystore.cpp
     server/errorbody.h server/errorbody.cpp
     server/modellist.h server/modellist.cpp
-    server/modelcatalogue.cpp
+    server/modelcatalogue.h server/modelcatalogue.cpp
     server/prompt.h server/prompt.cpp
     server/ndjsonstream.h server/ndjsonstream.cpp
     server/generationrequests.h server/generationrequests.cpp
-    server/generation.cpp
-    server/websearch.cpp
+    server/generation.h server/generation.cpp
+    server/websearch.h server/websearch.cpp
     server/searchsettings.h server/searchsettings.cpp
     server/bodytext.h server/bodytext.cpp
     server/searchscraper.h server/searchscraper.cpp

@@ -1,6 +1,6 @@
 // Web search results for a question: the engine's HTML results page, then its instant-answer
 // service, folded into one text for the web-search prompt.
-#include "chatscreenstate.h"
+#include "websearch.h"
 
 #include "boundedbody.h"
 #include "generationrequests.h"
@@ -71,9 +71,8 @@ QNetworkRequest searchRequest(const QString &origin, const QByteArray &pathAndQu
 
 } // namespace
 
-QCoro::Task<QString> ChatScreenState::_searchInternet(QString question,
-                                                      std::shared_ptr<GenerationRequest> asker) {
-    // Reads and changes no field of the state, so the screen may go away while this waits.
+QCoro::Task<QString> searchTheWeb(QString question, std::shared_ptr<GenerationRequest> asker) {
+    // Reads and changes no state, so the screen may go away while this waits.
     const auto stopped = [&asker] { return asker && (asker->stopText || asker->abandoned); };
     try {
         const SearchEngineSettings settings = searchEngineSettings();

@@ -1,5 +1,6 @@
 #include "appsetup.h"
 #include "chatscreenstate.h"
+#include "generation.h"
 #include "messagelistmodel.h"
 
 #include <QGlyphRun>
@@ -25,12 +26,11 @@ private Q_SLOTS:
         QTest::newRow("welcome message")
             << MessageListModel::welcomeMessage().content << u"Inter Tight"_s << 500;
         QTest::newRow("searching the web")
-            << ChatScreenState::searchingText() << u"Inter Tight"_s << 500;
-        QTest::newRow("searching, bold")
-            << ChatScreenState::searchingText() << u"Inter Tight"_s << 700;
+            << Generation::searchingText() << u"Inter Tight"_s << 500;
+        QTest::newRow("searching, bold") << Generation::searchingText() << u"Inter Tight"_s << 700;
         // The code face has a monochrome globe of its own: text in the app face never reaches it.
         QTest::newRow("the application's default font")
-            << ChatScreenState::searchingText() << QString() << 400;
+            << Generation::searchingText() << QString() << 400;
     }
     void emojiOfTheOwnTextsComeFromTheColourFont() {
         QFETCH(QString, text);

@@ -1,8 +1,12 @@
 #include "appsetup.h"
 #include "chatscreenstate.h"
+#include "composer.h"
+#include "conversationlist.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "scrollcontroller.h"
 #include "settingsfolder.h"
+#include "statestore.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,13 +70,13 @@ private Q_SLOTS:
 
         auto *state = window->findChild<ChatScreenState *>();
         QVERIFY(state);
-        QCOMPARE(state->preferencePath(), storeIn(dir));
+        QCOMPARE(state->store()->preferencePath(), storeIn(dir));
         // Until the restore has been applied the screen is light, even with dark saved.
         QVERIFY(!PremiumTheme::instance()->isDark());
-        QSignalSpy restored(state, &ChatScreenState::restored);
+        QSignalSpy restored(state->store(), &StateStore::restored);
         QVERIFY(restored.wait(5000));
         QVERIFY(PremiumTheme::instance()->isDark());
-        QCOMPARE(state->sessions().size(), 1);
+        QCOMPARE(state->conversations()->sessions().size(), 1);
         // The shell's page colour was taken once, from the light palette.
         QCOMPARE(window->color(), QColor::fromRgba(PremiumThemePalette::light.backgroundPrimary));
 
@@ -93,7 +97,7 @@ private Q_SLOTS:
 
     void shutdownDetachesThePromptListener() {
         auto state = std::make_unique<ChatScreenState>();
-        QPointer<PromptController> prompt = state->promptController();
+        QPointer<Composer> prompt = state->composer();
         QPointer<ScrollController> scroll = state->scrollController();
         state.reset();
         QVERIFY(prompt.isNull());

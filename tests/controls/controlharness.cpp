@@ -3,6 +3,7 @@
 #include "chatscreenstate.h"
 
 #include <QAccessible>
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,8 +24,26 @@ ControlHarness::~ControlHarness() = default;
 QQuickItem *ControlHarness::mount(const QString &file, ChatScreenState *state,
                                   QVariantMap properties) {
     QQmlComponent component(&_engine, QUrl(u"qrc:/Lumora/controls/"_s + file));
-    properties.insert(u"chatState"_s, QVariant::fromValue(state));
-    QObject *object = component.createWithInitialProperties(properties);
+    QObject *object = component.beginCreate(_engine.rootContext());
+    if (object) {
+        // Each object of the state (a property of ChatScreenState) goes to the control under its
+        // own name, when the control declares a property of that name and the test set none.
+        const QMetaObject &objects = ChatScreenState::staticMetaObject;
+        for (int i = objects.propertyOffset(); i < objects.propertyCount(); ++i) {
+            const QMetaProperty held = objects.property(i);
+            const QString name = QString::fromLatin1(held.name());
+            if (properties.contains(name) || object->metaObject()->indexOfProperty(held.name()) < 0)
+                continue;
+            properties.insert(name, state ? held.read(state)
+                                          : QVariant::fromValue(static_cast<QObject *>(nullptr)));
+        }
+        component.setInitialProperties(object, properties);
+        component.completeCreate();
+        if (component.isError()) {
+            delete object;
+            object = nullptr;
+        }
+    }
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
         qWarning().noquote() << component.errorString();

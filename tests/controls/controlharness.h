@@ -19,8 +19,10 @@ public:
     ControlHarness();
     ~ControlHarness();
 
-    // Loads qrc:/Lumora/controls/<file> with `chatState` and the given properties set, puts it
-    // into the window and waits until the window is shown and active. Null on failure.
+    // Loads qrc:/Lumora/controls/<file> with the given properties set and, for each object of
+    // `state` (conversations, settings, composer, ...) that the control declares a property of
+    // the same name for, that object; puts it into the window and waits until the window is shown
+    // and active. Null on failure.
     QQuickItem *mount(const QString &file, ChatScreenState *state, QVariantMap properties = {});
 
     QQuickWindow *window() const { return _window.get(); }

@@ -1,8 +1,12 @@
 #include "attachments.h"
 #include "chatscreenstate.h"
+#include "composer.h"
 #include "loopbackmodelserver.h"
+#include "modelcatalogue.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "settings.h"
+#include "statestore.h"
 #include "testhelpers.h"
 
 #include <QDir>
@@ -69,29 +73,31 @@ private Q_SLOTS:
 
     void aCompletedPickReplacesAndACrossRemovesOne() {
         ChatScreenState state;
-        QSignalSpy changed(&state, &ChatScreenState::attachedFilesChanged);
-        state._takePickedFiles({QUrl::fromLocalFile(u"/f/1"_s), QUrl::fromLocalFile(u"/f/2"_s),
-                                QUrl::fromLocalFile(u"/f/3"_s)});
-        QCOMPARE(state.attachedFiles().size(), 3);
-        state._takePickedFiles({QUrl::fromLocalFile(u"/f/4"_s)});
-        QCOMPARE(state.attachedFiles(), QStringList{QDir::toNativeSeparators(u"/f/4"_s)});
+        QSignalSpy changed(state.composer(), &Composer::attachedFilesChanged);
+        state.composer()->takePickedFiles({QUrl::fromLocalFile(u"/f/1"_s),
+                                           QUrl::fromLocalFile(u"/f/2"_s),
+                                           QUrl::fromLocalFile(u"/f/3"_s)});
+        QCOMPARE(state.composer()->attachedFiles().size(), 3);
+        state.composer()->takePickedFiles({QUrl::fromLocalFile(u"/f/4"_s)});
+        QCOMPARE(state.composer()->attachedFiles(),
+                 QStringList{QDir::toNativeSeparators(u"/f/4"_s)});
         QCOMPARE(changed.count(), 2);
 
-        state.removeAttachedFile(1);
-        state.removeAttachedFile(-1);
-        QCOMPARE(state.attachedFiles().size(), 1);
+        state.composer()->removeAttachedFile(1);
+        state.composer()->removeAttachedFile(-1);
+        QCOMPARE(state.composer()->attachedFiles().size(), 1);
         QCOMPARE(changed.count(), 2);
-        state.removeAttachedFile(0);
-        QVERIFY(state.attachedFiles().isEmpty());
+        state.composer()->removeAttachedFile(0);
+        QVERIFY(state.composer()->attachedFiles().isEmpty());
         QCOMPARE(changed.count(), 3);
     }
 
     void thePickButtonAsksForTheDialog() {
         ChatScreenState state;
-        QSignalSpy asked(&state, &ChatScreenState::filePickRequested);
-        state._pickFiles();
+        QSignalSpy asked(state.composer(), &Composer::filePickRequested);
+        state.composer()->pickFiles();
         QCOMPARE(asked.count(), 1);
-        QVERIFY(state.attachedFiles().isEmpty());
+        QVERIFY(state.composer()->attachedFiles().isEmpty());
     }
 
     void saveSettings_data() {
@@ -100,9 +106,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("endpoint");
         QTest::newRow("blank stores the default")
-            << u""_s << 12 << false << ChatScreenState::defaultEndpoint();
+            << u""_s << 12 << false << Settings::defaultEndpoint();
         QTest::newRow("only spaces store the default")
-            << u" \t "_s << 4 << true << ChatScreenState::defaultEndpoint();
+            << u" \t "_s << 4 << true << Settings::defaultEndpoint();
         QTest::newRow("surrounding spaces go") << u"  %1\n"_s << 32 << true << u"%1"_s;
         QTest::newRow("a trailing slash stays") << u"%1/"_s << 8 << false << u"%1/"_s;
         QTest::newRow("no scheme stays") << u"localhost:9"_s << 16 << false << u"localhost:9"_s;
@@ -121,18 +127,18 @@ private Q_SLOTS:
         QVERIFY(f.startAndWait());
         ChatScreenState &state = *f.state;
         // A failed list first, so the status text is there to be cleared.
-        QSignalSpy saved(&state, &ChatScreenState::settingsSaved);
-        state.saveSettings(deadEndpoint(), 12, false);
-        QTRY_VERIFY(!state.modelStatus().isEmpty());
+        QSignalSpy saved(state.store(), &StateStore::settingsSaved);
+        state.store()->saveSettings(deadEndpoint(), 12, false);
+        QTRY_VERIFY(!state.models()->status().isEmpty());
         const auto listRequests = server.requestsFor("/api/tags").size();
 
-        const int request = state.saveSettings(typed, window, dark);
+        const int request = state.store()->saveSettings(typed, window, dark);
         // Applied at once, in one redraw, before the save has finished.
-        QCOMPARE(state.endpoint(), endpoint);
-        QCOMPARE(state.contextWindow(), window);
-        QCOMPARE(state.isDarkTheme(), dark);
+        QCOMPARE(state.settings()->endpoint(), endpoint);
+        QCOMPARE(state.settings()->contextWindow(), window);
+        QCOMPARE(state.settings()->isDarkTheme(), dark);
         QCOMPARE(PremiumTheme::instance()->isDark(), dark);
-        QVERIFY(state.modelStatus().isEmpty());
+        QVERIFY(state.models()->status().isEmpty());
 
         QTRY_VERIFY(!saved.isEmpty() && saved.constLast().at(0).toInt() == request);
         // The list is asked again, from the new address.

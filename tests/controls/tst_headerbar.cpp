@@ -2,8 +2,12 @@
 #include "appsetup.h"
 #include "chatscreenstate.h"
 #include "controlharness.h"
+#include "conversationlist.h"
+#include "modelcatalogue.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "settings.h"
+#include "statestore.h"
 #include "testhelpers.h"
 
 #include <QFile>
@@ -117,16 +121,16 @@ private Q_SLOTS:
         QCOMPARE(dimmed.rgb(), theme.textSecondary().rgb());
         QVERIFY(dimmed.alphaF() < 0.6);
 
-        QVERIFY(waitFor(t.state()._commitMessages([&] {
-            t.state().appendMessage({timeBasedId(), u"Hello"_s, true});
-        })));
+        QVERIFY(commitMessages(t.state(), [&] {
+            t.state().conversations()->appendMessage({timeBasedId(), u"Hello"_s, true});
+        }));
         QVERIFY(clear->isEnabled());
         QCOMPARE(clear->property("tint").value<QColor>(), theme.accent());
 
-        const QString title = t.state().sessions().constFirst().title;
+        const QString title = t.state().conversations()->sessions().constFirst().title;
         clickItem(clear);
-        QCOMPARE(t.state().messageCount(), 0);
-        QCOMPARE(t.state().sessions().constFirst().title, title);
+        QCOMPARE(t.state().conversations()->messageCount(), 0);
+        QCOMPARE(t.state().conversations()->sessions().constFirst().title, title);
         QVERIFY(!clear->isEnabled());
     }
 
@@ -160,10 +164,10 @@ private Q_SLOTS:
             QTest::mouseClick(t.h.window(), Qt::LeftButton, {}, QPoint(10, 10));
         }
         QTRY_VERIFY(t.sheetGone());
-        QVERIFY(!t.state().isDarkTheme());
+        QVERIFY(!t.state().settings()->isDarkTheme());
         QVERIFY(!PremiumTheme::instance()->isDark());
-        QCOMPARE(t.state().contextWindow(), 12);
-        QCOMPARE(t.state().endpoint(), ChatScreenState::defaultEndpoint());
+        QCOMPARE(t.state().settings()->contextWindow(), 12);
+        QCOMPARE(t.state().settings()->endpoint(), Settings::defaultEndpoint());
         QVERIFY(!QFile::exists(t.f.storePath()));
 
         // Opening again starts from the state, not from what was dropped.
@@ -171,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(t.themeLabel(), u"Light theme"_s);
         QVERIFY(!t.themeSwitch()->property("checked").toBool());
         QCOMPARE(t.windowBox()->property("displayText").toString(), u"12 messages"_s);
-        QCOMPARE(t.urlField()->property("text").toString(), ChatScreenState::defaultEndpoint());
+        QCOMPARE(t.urlField()->property("text").toString(), Settings::defaultEndpoint());
     }
 
     // However it was closed, the sheet opens again fully: at the window's bottom edge, all of
@@ -268,8 +272,7 @@ private Q_SLOTS:
         QCOMPARE(t.windowBox()->property("model").toStringList(),
                  (QStringList{u"4 messages"_s, u"8 messages"_s, u"12 messages"_s, u"16 messages"_s,
                               u"24 messages"_s, u"32 messages"_s}));
-        QCOMPARE(t.urlField()->property("placeholderText").toString(),
-                 ChatScreenState::defaultEndpoint());
+        QCOMPARE(t.urlField()->property("placeholderText").toString(), Settings::defaultEndpoint());
     }
 
     void saving_data() {
@@ -279,12 +282,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<int>("savedWindow");
         QTest::newRow("blank address stores the default")
-            << u""_s << true << u"8 messages"_s << ChatScreenState::defaultEndpoint() << 8;
+            << u""_s << true << u"8 messages"_s << Settings::defaultEndpoint() << 8;
         QTest::newRow("surrounding spaces trimmed")
             << u"  http://10.0.0.2:11434  "_s << false << u""_s << u"http://10.0.0.2:11434"_s << 12;
         QTest::newRow("the same values still save")
-            << ChatScreenState::defaultEndpoint() << false << u"12 messages"_s
-            << ChatScreenState::defaultEndpoint() << 12;
+            << Settings::defaultEndpoint() << false << u"12 messages"_s
+            << Settings::defaultEndpoint() << 12;
     }
     void saving() {
         QFETCH(QString, typed);
@@ -300,14 +303,14 @@ private Q_SLOTS:
         if (!window.isEmpty())
             QVERIFY(t.chooseWindow(window));
         t.typeUrl(typed);
-        QSignalSpy saved(&t.state(), &ChatScreenState::settingsSaved);
+        QSignalSpy saved(t.state().store(), &StateStore::settingsSaved);
 
         clickItem(findButton(t.content(), u"Save settings"_s));
         // The palette changes with the click, before the save has finished.
         QCOMPARE(PremiumTheme::instance()->isDark(), toggle);
-        QCOMPARE(t.state().endpoint(), endpoint);
-        QCOMPARE(t.state().contextWindow(), savedWindow);
-        QVERIFY(t.state().modelStatus().isEmpty());
+        QCOMPARE(t.state().settings()->endpoint(), endpoint);
+        QCOMPARE(t.state().settings()->contextWindow(), savedWindow);
+        QVERIFY(t.state().models()->status().isEmpty());
         QTRY_COMPARE(saved.count(), 1);
         QTRY_VERIFY(!t.sheetOpen());
 
@@ -349,13 +352,13 @@ private Q_SLOTS:
     void aRestoredWindowOutsideTheChoicesIsKept() {
         Header t;
         QVERIFY(t.setUp("{\"context_window\":20}"));
-        QCOMPARE(t.state().contextWindow(), 20);
+        QCOMPARE(t.state().settings()->contextWindow(), 20);
         QVERIFY(t.openSheet());
         QCOMPARE(t.windowBox()->property("displayText").toString(), u"20 messages"_s);
         QCOMPARE(t.windowBox()->property("currentIndex").toInt(), -1);
         clickItem(findButton(t.content(), u"Save settings"_s));
         QTRY_VERIFY(!t.sheetOpen());
-        QCOMPARE(t.state().contextWindow(), 20);
+        QCOMPARE(t.state().settings()->contextWindow(), 20);
         QCOMPARE(t.saved().value(u"context_window"_s).toInt(), 20);
     }
 };

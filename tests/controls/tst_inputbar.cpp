@@ -1,7 +1,11 @@
 #include "appsetup.h"
 #include "chatscreenstate.h"
+#include "composer.h"
 #include "controlharness.h"
+#include "conversationlist.h"
+#include "generation.h"
 #include "loopbackmodelserver.h"
+#include "modelcatalogue.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "promptkeylistener.h"
@@ -38,10 +42,11 @@ struct Bar {
         if (!f.startAndWait())
             return false;
         // The start-up list went to the default address; ask the loopback server.
-        if (!QTest::qWaitFor([&] { return !state().availableModels().isEmpty(); }, 6000))
+        if (!QTest::qWaitFor([&] { return !state().models()->availableModels().isEmpty(); }, 6000))
             return false;
-        state().loadAvailableModels();
-        if (!QTest::qWaitFor([&] { return state().availableModels() == server.models(); }, 6000))
+        state().models()->load();
+        if (!QTest::qWaitFor([&] { return state().models()->availableModels() == server.models(); },
+                             6000))
             return false;
         bar = h.mount(u"InputBar.qml"_s, f.state.get(), {{u"width"_s, 900}, {u"y"_s, 300}});
         if (!bar)
@@ -77,7 +82,8 @@ struct Bar {
     bool startReply() {
         type(u"first question"_s);
         clickItem(send());
-        return QTest::qWaitFor([&] { return state().isGenerating() && generations() == 1; });
+        return QTest::qWaitFor(
+            [&] { return state().generation()->isGenerating() && generations() == 1; });
     }
 };
 
@@ -125,13 +131,13 @@ private Q_SLOTS:
         QVERIFY(b.setUp());
         QVERIFY(!b.send()->isEnabled());
         b.type(keys);
-        QCOMPARE(b.state().promptController()->text(), keys);
+        QCOMPARE(b.state().composer()->text(), keys);
         QCOMPARE(b.send()->isEnabled(), enabled);
 
         // Deleting back to blank disables it again, key by key.
         for (qsizetype i = 0; i < keys.size(); ++i)
             QTest::keyClick(b.window(), Qt::Key_Backspace);
-        QVERIFY(b.state().promptController()->text().isEmpty());
+        QVERIFY(b.state().composer()->text().isEmpty());
         QVERIFY(!b.send()->isEnabled());
         QCOMPARE(b.generations(), 0);
     }
@@ -181,7 +187,7 @@ private Q_SLOTS:
         QFETCH(bool, sends);
         Bar b;
         QVERIFY(b.setUp());
-        b.state().promptController()->setText(text);
+        b.state().composer()->setText(text);
         if (inField)
             clickItem(b.field());
         else
@@ -198,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(asked.count(), sends ? 1 : 0);
         if (sends) {
             QTRY_COMPARE(b.generations(), 1);
-            QCOMPARE(b.state().messageCount(), 1);
+            QCOMPARE(b.state().conversations()->messageCount(), 1);
         } else {
             QTest::qWait(50);
             QCOMPARE(b.generations(), 0);
@@ -237,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(b.startReply());
         // The prompt is cleared by the send; the field still takes text.
         b.type(u"next"_s);
-        QCOMPARE(b.state().promptController()->text(), u"next"_s);
+        QCOMPARE(b.state().composer()->text(), u"next"_s);
         QVERIFY(b.send()->isEnabled());
         QCOMPARE(accessibleName(b.send()), u"Stop"_s);
         QCOMPARE(b.send()->mapRectToScene(b.send()->boundingRect()), sendPlace);
@@ -248,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(b.generations(), 1);
         // The toggle and the selector still work.
         clickItem(b.toggle());
-        QVERIFY(b.state().internetEnabled());
+        QVERIFY(b.state().composer()->internetEnabled());
         QVERIFY(b.selector()->isEnabled());
 
         QSignalSpy hungUp(&b.server, &loopback::ModelServer::answerAbandoned);
@@ -259,13 +265,14 @@ private Q_SLOTS:
             clickItem(b.send());
         }
         QVERIFY(hungUp.count() == 1 || hungUp.wait(2000));
-        QTRY_VERIFY(!b.state().isGenerating());
+        QTRY_VERIFY(!b.state().generation()->isGenerating());
         QCOMPARE(b.generations(), 1);
-        QCOMPARE(b.state().messageCount(), 1); // the question; nothing came, nothing is added
+        QCOMPARE(b.state().conversations()->messageCount(),
+                 1); // the question; nothing came, nothing is added
         QCOMPARE(accessibleName(b.send()), u"Send message"_s);
         QVERIFY(!isShown(findByObjectName(b.send(), u"stopSquare"_s)));
         // What was typed meanwhile stays, ready to send.
-        QCOMPARE(b.state().promptController()->text(), u"next"_s);
+        QCOMPARE(b.state().composer()->text(), u"next"_s);
         QVERIFY(b.send()->isEnabled());
     }
 
@@ -279,15 +286,16 @@ private Q_SLOTS:
         QFETCH(bool, byEsc);
         Bar b;
         QVERIFY(b.setUp());
-        b.state().setMessages({{u"1"_s, u"old question"_s, true}, {u"2"_s, u"reply"_s, false}});
+        b.state().conversations()->setMessages(
+            {{u"1"_s, u"old question"_s, true}, {u"2"_s, u"reply"_s, false}});
         b.type(u"draft"_s);
         b.listener()->forceActiveFocus();
         QQuickItem *notice = findByType(b.bar, "EditNotice");
         QVERIFY(notice && !isShown(notice));
 
-        b.state().beginEdit(0);
+        b.state().composer()->beginEdit(0);
         QVERIFY(isShown(notice));
-        QCOMPARE(b.state().promptController()->text(), u"old question"_s);
+        QCOMPARE(b.state().composer()->text(), u"old question"_s);
         QTRY_VERIFY(b.field()->hasActiveFocus());
         QQuickItem *cross = findByObjectName(notice, u"cancelEdit"_s);
         QCOMPARE(accessibleName(cross), u"Cancel edit"_s);
@@ -300,19 +308,19 @@ private Q_SLOTS:
             clickItem(cross);
         }
         QVERIFY(!isShown(notice));
-        QCOMPARE(b.state().editingIndex(), -1);
-        QCOMPARE(b.state().promptController()->text(), u"draft"_s);
-        QCOMPARE(b.state().messageCount(), 2);
+        QCOMPARE(b.state().composer()->editingIndex(), -1);
+        QCOMPARE(b.state().composer()->text(), u"draft"_s);
+        QCOMPARE(b.state().conversations()->messageCount(), 2);
         QVERIFY(b.field()->hasActiveFocus());
         // With nothing to leave or stop, Esc does nothing.
-        QVERIFY(!b.state().leaveEditOrStop());
+        QVERIFY(!b.state().composer()->leaveEditOrStop());
     }
 
     void enterBreaksTheLineAndATapPutsTheCaretAtTheEnd() {
         Bar b;
         QVERIFY(b.setUp());
         b.type(u"first\nsecond"_s);
-        QCOMPARE(b.state().promptController()->text(), u"first\nsecond"_s);
+        QCOMPARE(b.state().composer()->text(), u"first\nsecond"_s);
         QCOMPARE(b.generations(), 0);
 
         // A tap near the start of the text.
@@ -331,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(oneLine > 20 && oneLine < 60);
         QList<qreal> heights;
         for (int lines = 1; lines <= 6; ++lines) {
-            b.state().promptController()->setText(QStringList(lines, u"line"_s).join(u'\n'));
+            b.state().composer()->setText(QStringList(lines, u"line"_s).join(u'\n'));
             QTest::qWait(20);
             heights << frame->height();
         }
@@ -387,7 +395,7 @@ private Q_SLOTS:
                 findByType(h.mount(u"InputBar.qml"_s, state, {{u"width"_s, 900}}), "ModelSelector");
         }
         if (!choose.isEmpty())
-            state->setSelectedModel(choose);
+            state->models()->setSelectedModel(choose);
 
         QCOMPARE(selector->isEnabled(), enabled);
         QCOMPARE(selector->property("displayText").toString(), face);
@@ -402,7 +410,7 @@ private Q_SLOTS:
     void choosingAModelFromTheList() {
         Bar b;
         QVERIFY(b.setUp());
-        QCOMPARE(b.state().selectedModel(), u"alpha"_s);
+        QCOMPARE(b.state().models()->selectedModel(), u"alpha"_s);
         clickItem(b.selector());
         auto *popup = b.selector()->property("popup").value<QObject *>();
         QTRY_VERIFY(popup->property("opened").toBool());
@@ -412,7 +420,7 @@ private Q_SLOTS:
         });
         QVERIFY(beta);
         clickItem(beta);
-        QCOMPARE(b.state().selectedModel(), u"beta"_s);
+        QCOMPARE(b.state().models()->selectedModel(), u"beta"_s);
         QCOMPARE(b.selector()->property("displayText").toString(), u"beta"_s);
     }
 
@@ -439,13 +447,13 @@ private Q_SLOTS:
             findItem(popup->property("contentItem").value<QQuickItem *>(), [](QQuickItem *item) {
                 return item->property("modelData").toString() == u"beta"_s;
             }));
-        QCOMPARE(b.state().selectedModel(), u"beta"_s);
+        QCOMPARE(b.state().models()->selectedModel(), u"beta"_s);
         QTRY_VERIFY(!popup->property("visible").toBool());
 
         b.server.setModels(reloaded);
-        b.state().loadAvailableModels();
-        QTRY_COMPARE(b.state().availableModels(), reloaded);
-        QCOMPARE(b.state().selectedModel(), chosen);
+        b.state().models()->load();
+        QTRY_COMPARE(b.state().models()->availableModels(), reloaded);
+        QCOMPARE(b.state().models()->selectedModel(), chosen);
         QCOMPARE(b.selector()->property("displayText").toString(), chosen);
         QTRY_COMPARE(b.selector()->property("currentIndex").toInt(), reloaded.indexOf(chosen));
         QCOMPARE(b.selector()->property("displayText").toString(), chosen);
@@ -462,7 +470,7 @@ private Q_SLOTS:
         QCOMPARE(colourOf(toggle, "tint"), theme.textSecondary());
 
         clickItem(toggle);
-        QVERIFY(b.state().internetEnabled());
+        QVERIFY(b.state().composer()->internetEnabled());
         QCOMPARE(toggle->property("text").toString(), u"Internet on"_s);
         QCOMPARE(colourOf(box, "color"), theme.accent());
         QCOMPARE(colourOf(toggle, "tint"), QColor(Qt::white));
@@ -470,7 +478,7 @@ private Q_SLOTS:
         // The keyboard reaches it too.
         toggle->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(b.window(), Qt::Key_Space);
-        QVERIFY(!b.state().internetEnabled());
+        QVERIFY(!b.state().composer()->internetEnabled());
     }
 
     void statusLineWithRetry_data() {
@@ -496,10 +504,10 @@ private Q_SLOTS:
         PremiumTheme::setPalette(dark ? PremiumThemePalette::dark : PremiumThemePalette::light);
 
         b.server.enqueue("/api/tags", loopback::ModelServer::errorAnswer(500, u"boom"_s));
-        b.state().loadAvailableModels();
+        b.state().models()->load();
         QTRY_VERIFY(isShown(b.statusLine()));
         QQuickItem *line = b.statusLine();
-        const QString status = b.state().modelStatus();
+        const QString status = b.state().models()->status();
         QVERIFY(!status.isEmpty());
         QQuickItem *text = findItem(line, [&](QQuickItem *item) {
             return item->inherits("QQuickText") && item->property("text").toString() == status;
@@ -521,7 +529,7 @@ private Q_SLOTS:
 
         // "Retry" asks again; this time the list comes, and the line goes.
         clickItem(retry);
-        QTRY_VERIFY(b.state().modelStatus().isEmpty());
+        QTRY_VERIFY(b.state().models()->status().isEmpty());
         QVERIFY(!isShown(b.statusLine()));
     }
 
@@ -531,15 +539,15 @@ private Q_SLOTS:
         QVERIFY(b.chips().isEmpty());
         const qreal barHeight = b.bar->height();
 
-        b.state()._takePickedFiles({QUrl::fromLocalFile(u"/home/sam/a.txt"_s),
-                                    QUrl::fromLocalFile(u"/home/sam/b.pdf"_s),
-                                    QUrl::fromLocalFile(u"/home/sam/c.png"_s)});
+        b.state().composer()->takePickedFiles({QUrl::fromLocalFile(u"/home/sam/a.txt"_s),
+                                               QUrl::fromLocalFile(u"/home/sam/b.pdf"_s),
+                                               QUrl::fromLocalFile(u"/home/sam/c.png"_s)});
         QCOMPARE(b.chips().size(), 3);
         QCOMPARE(b.chips()[1]->property("fileName").toString(), u"b.pdf"_s);
         QTRY_VERIFY(b.bar->height() > barHeight);
 
         // A second pick replaces the first.
-        b.state()._takePickedFiles({QUrl::fromLocalFile(u"/home/sam/d.md"_s)});
+        b.state().composer()->takePickedFiles({QUrl::fromLocalFile(u"/home/sam/d.md"_s)});
         QCOMPARE(b.chips().size(), 1);
         QCOMPARE(b.chips()[0]->property("fileName").toString(), u"d.md"_s);
 
@@ -548,7 +556,7 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i)
             many << QUrl::fromLocalFile(u"/data/quarterly-report-of-the-team-%1.pdf"_s.arg(i));
         many << QUrl::fromLocalFile(u"/data/"_s + QString(300, u'x') + u".txt"_s);
-        b.state()._takePickedFiles(many);
+        b.state().composer()->takePickedFiles(many);
         const auto chips = b.chips();
         QCOMPARE(chips.size(), 7);
         QTRY_VERIFY(chips.constFirst()->y() < chips.constLast()->y());
@@ -562,10 +570,10 @@ private Q_SLOTS:
         clickItem(findItem(chips[2], [](QQuickItem *item) {
             return item->property("accessibleName").toString().startsWith(u"Remove"_s);
         }));
-        QCOMPARE(b.state().attachedFiles().size(), 6);
-        QVERIFY(!b.state().attachedFiles().join(u'|').contains(u"team-2"_s));
+        QCOMPARE(b.state().composer()->attachedFiles().size(), 6);
+        QVERIFY(!b.state().composer()->attachedFiles().join(u'|').contains(u"team-2"_s));
         for (int i = 0; i < 6; ++i)
-            b.state().removeAttachedFile(0);
+            b.state().composer()->removeAttachedFile(0);
         QVERIFY(b.chips().isEmpty());
         QTRY_COMPARE(b.bar->height(), barHeight);
     }
@@ -573,7 +581,7 @@ private Q_SLOTS:
     void theFilesButtonOpensTheDialogAndCancelKeepsTheList() {
         Bar b;
         QVERIFY(b.setUp());
-        b.state()._takePickedFiles({QUrl::fromLocalFile(u"/home/sam/kept.txt"_s)});
+        b.state().composer()->takePickedFiles({QUrl::fromLocalFile(u"/home/sam/kept.txt"_s)});
         clickItem(findButton(b.bar, u"Files"_s));
         QObject *dialog = nullptr;
         for (QObject *child : b.bar->findChildren<QObject *>()) {
@@ -585,7 +593,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->property("fileMode").toInt(), 1); // several files
         QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QCOMPARE(b.state().attachedFiles().size(), 1);
+        QCOMPARE(b.state().composer()->attachedFiles().size(), 1);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "chatjson.h"
 #include "chatscreenstate.h"
 #include "controlharness.h"
+#include "conversationlist.h"
 #include "preferencestore.h"
 #include "testhelpers.h"
 
@@ -123,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(d.nameField()->property("text").toString(), name);
         clickItem(d.acceptButton());
         QTRY_VERIFY(QFile::exists(d.files.filePath(name)));
-        QTRY_VERIFY(d.f.state->noticeText().startsWith(u"Exported"_s));
+        QTRY_VERIFY(d.f.state->conversations()->noticeText().startsWith(u"Exported"_s));
     }
 
     // What the user types in the name field: the file is written where it says, with the first
@@ -148,8 +149,9 @@ private Q_SLOTS:
         QVERIFY(d.setUp());
         QVERIFY(d.open(which));
         d.typeAndAccept(QString(typed).replace(u"<dir>"_s, d.files.path()));
-        QTRY_VERIFY2(QFile::exists(d.files.filePath(written)), qPrintable(d.f.state->noticeText()));
-        QTRY_VERIFY(d.f.state->noticeText().startsWith(u"Exported"_s));
+        QTRY_VERIFY2(QFile::exists(d.files.filePath(written)),
+                     qPrintable(d.f.state->conversations()->noticeText()));
+        QTRY_VERIFY(d.f.state->conversations()->noticeText().startsWith(u"Exported"_s));
         QFile file(d.files.filePath(written));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("Soup?"));

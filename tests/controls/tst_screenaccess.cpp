@@ -1,12 +1,18 @@
 #include "appsetup.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "composer.h"
 #include "controlharness.h"
+#include "conversationlist.h"
+#include "generation.h"
 #include "loopbackmodelserver.h"
+#include "modelcatalogue.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "settings.h"
 #include "settingsfolder.h"
-#include "stateaccess.h"
+#include "statestore.h"
+#include "streamingdriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,14 +98,15 @@ struct Screen {
             return false;
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         state = window->findChild<ChatScreenState *>();
-        QSignalSpy restored(state, &ChatScreenState::restored);
+        QSignalSpy restored(state->store(), &StateStore::restored);
         if (!QTest::qWaitForWindowActive(window) || !(restored.count() > 0 || restored.wait(5000)))
             return false;
         // The first list went to the default address, before the store was read.
-        if (!QTest::qWaitFor([&] { return !state->availableModels().isEmpty(); }, 6000))
+        if (!QTest::qWaitFor([&] { return !state->models()->availableModels().isEmpty(); }, 6000))
             return false;
-        state->loadAvailableModels();
-        return QTest::qWaitFor([&] { return state->availableModels() == server.models(); }, 6000);
+        state->models()->load();
+        return QTest::qWaitFor(
+            [&] { return state->models()->availableModels() == server.models(); }, 6000);
     }
     ~Screen() { setSettingsFolder({}); }
 
@@ -144,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(engine.rootObjects().size(), 1);
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         auto *state = window->findChild<ChatScreenState *>();
-        QSignalSpy restored(state, &ChatScreenState::restored);
+        QSignalSpy restored(state->store(), &StateStore::restored);
         QVERIFY(QTest::qWaitForWindowActive(window));
         QVERIFY(restored.count() > 0 || restored.wait(5000));
 
@@ -154,28 +161,29 @@ private Q_SLOTS:
                     .startsWith("PromptKeyListener"));
 
         if (setting == u"chips"_s) {
-            state->_takePickedFiles({QUrl::fromLocalFile(u"/tmp/a.txt"_s)});
-            state->promptController()->setText(u"question"_s);
+            state->composer()->takePickedFiles({QUrl::fromLocalFile(u"/tmp/a.txt"_s)});
+            state->composer()->setText(u"question"_s);
             QTest::qWait(2);
-            state->_createNewChat();
+            state->conversations()->createNewChat();
         } else if (setting == u"collapsed"_s) {
-            state->setSidebarCollapsed(true);
+            state->settings()->setSidebarCollapsed(true);
         } else if (setting == u"sheet"_s) {
             clickItem(findButton(window->contentItem(), u"Settings"_s));
         } else if (setting == u"stop"_s) {
-            StateTestAccess::setGenerating(*state, true);
+            StreamingDriver(state->generation()).start();
         } else if (setting == u"edit"_s) {
-            state->setMessages({{u"1"_s, u"question"_s, true}, {u"2"_s, u"reply"_s, false}});
-            state->beginEdit(0);
+            state->conversations()->setMessages(
+                {{u"1"_s, u"question"_s, true}, {u"2"_s, u"reply"_s, false}});
+            state->composer()->beginEdit(0);
         } else if (setting == u"undo"_s) {
             QTest::qWait(2);
-            state->_createNewChat();
-            state->_deleteChat(state->activeSessionId());
+            state->conversations()->createNewChat();
+            state->conversations()->deleteChat(state->conversations()->activeSessionId());
         } else if (setting == u"search"_s) {
             QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
             QVERIFY(window->activeFocusItem()->objectName() == u"searchField"_s);
             typeKeys(window, u"chat"_s);
-            QTRY_COMPARE(state->searchQuery(), u"chat"_s);
+            QTRY_COMPARE(state->conversations()->searchQuery(), u"chat"_s);
         }
         QTest::qWait(400);
 
@@ -215,9 +223,9 @@ private Q_SLOTS:
     void theStopControlIsNamedAndReached() {
         Screen screen;
         QVERIFY(screen.start());
-        screen.state->promptController()->setText(u"question"_s);
-        screen.state->sendMessage();
-        QTRY_VERIFY(screen.state->isGenerating());
+        screen.state->composer()->setText(u"question"_s);
+        screen.state->composer()->send();
+        QTRY_VERIFY(screen.state->generation()->isGenerating());
         QQuickItem *stop = findByType(screen.window->contentItem(), "SendButton");
         QCOMPARE(accessibleName(stop), u"Stop"_s);
         QVERIFY(stop->isEnabled() && stop->activeFocusOnTab());
@@ -225,7 +233,7 @@ private Q_SLOTS:
             QTest::keyClick(screen.window, Qt::Key_Tab);
         QVERIFY(stop->hasActiveFocus());
         QTest::keyClick(screen.window, Qt::Key_Space);
-        QTRY_VERIFY(!screen.state->isGenerating());
+        QTRY_VERIFY(!screen.state->generation()->isGenerating());
         QCOMPARE(accessibleName(stop), u"Send message"_s);
     }
 
@@ -257,23 +265,23 @@ private Q_SLOTS:
         QTRY_COMPARE(list->property("currentIndex").toInt(), 1);
         QTest::keyClick(screen.window, Qt::Key_R, Qt::ControlModifier);
         QTRY_COMPARE(screen.server.requestsFor("/api/generate").size(), 1);
-        QTRY_VERIFY(state.isGenerating());
-        QCOMPARE(state.messageCount(), 1); // the reply went
+        QTRY_VERIFY(state.generation()->isGenerating());
+        QCOMPARE(state.conversations()->messageCount(), 1); // the reply went
         QVERIFY(shown(u"regeneratePill"_s).isEmpty());
         QVERIFY(list->hasActiveFocus());
         QTest::keyClick(screen.window, Qt::Key_Escape); // stops from the list too
-        QTRY_VERIFY(!state.isGenerating());
+        QTRY_VERIFY(!state.generation()->isGenerating());
 
         // F2 on the question edits it: back in the prompt, which has the keys.
         list->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(screen.window, Qt::Key_Home);
         QTRY_COMPARE(list->property("currentIndex").toInt(), 0);
         QTest::keyClick(screen.window, Qt::Key_F2);
-        QCOMPARE(state.editingIndex(), 0);
-        QCOMPARE(state.promptController()->text(), u"q2"_s);
+        QCOMPARE(state.composer()->editingIndex(), 0);
+        QCOMPARE(state.composer()->text(), u"q2"_s);
         QTRY_VERIFY(screen.promptHasFocus());
         QTest::keyClick(screen.window, Qt::Key_Escape);
-        QCOMPARE(state.editingIndex(), -1);
+        QCOMPARE(state.composer()->editingIndex(), -1);
     }
 
     // Clicking a control leaves the keys in the prompt; sending, opening or creating a
@@ -299,7 +307,7 @@ private Q_SLOTS:
         ChatScreenState &state = *screen.state;
         QQuickItem *root = screen.window->contentItem();
         const QString other = u"1"_s;
-        QCOMPARE(state.activeSessionId(), u"2"_s);
+        QCOMPARE(state.conversations()->activeSessionId(), u"2"_s);
         QTest::qWait(100);
         if (fromList) {
             QQuickItem *list = findByType(root, "ChatArea");
@@ -312,24 +320,24 @@ private Q_SLOTS:
 
         if (action == u"toggle"_s) {
             clickItem(findByType(root, "WebSearchToggle"));
-            QVERIFY(state.internetEnabled());
+            QVERIFY(state.composer()->internetEnabled());
         } else if (action == u"send"_s) {
-            state.promptController()->setText(u"ask"_s);
+            state.composer()->setText(u"ask"_s);
             if (fromList)
-                state.sendMessage();
+                state.composer()->send();
             else
                 clickItem(findByType(root, "SendButton"));
-            QTRY_VERIFY(state.isGenerating());
+            QTRY_VERIFY(state.generation()->isGenerating());
         } else if (action == u"new"_s) {
-            const auto count = state.sessions().size();
+            const auto count = state.conversations()->sessions().size();
             if (fromList)
-                state._createNewChat();
+                state.conversations()->createNewChat();
             else
                 clickItem(findButton(root, u"New"_s));
-            QTRY_COMPARE(state.sessions().size(), count + 1);
+            QTRY_COMPARE(state.conversations()->sessions().size(), count + 1);
         } else if (action == u"row"_s) {
             if (fromList) {
-                state.openSession(other);
+                state.conversations()->openSession(other);
             } else {
                 QQuickItem *row = findItem(root, [&](QQuickItem *item) {
                     return item->property("sessionId").toString() == other && isShown(item);
@@ -337,12 +345,12 @@ private Q_SLOTS:
                 QVERIFY(row);
                 clickItem(row);
             }
-            QTRY_COMPARE(state.activeSessionId(), other);
+            QTRY_COMPARE(state.conversations()->activeSessionId(), other);
         } else if (action == u"clear"_s) {
             QQuickItem *clear = findByObjectName(root, u"clearChat"_s);
             QTRY_VERIFY(clear->isEnabled());
             clickItem(clear);
-            QTRY_COMPARE(state.messageCount(), 0);
+            QTRY_COMPARE(state.conversations()->messageCount(), 0);
         } else if (action == u"model"_s) {
             QQuickItem *selector = findByType(root, "ModelSelector");
             clickItem(selector);
@@ -352,7 +360,7 @@ private Q_SLOTS:
                 popup->property("contentItem").value<QQuickItem *>(), [&](QQuickItem *item) {
                     return item->property("modelData").toString() == screen.server.models().last();
                 }));
-            QCOMPARE(state.selectedModel(), screen.server.models().last());
+            QCOMPARE(state.models()->selectedModel(), screen.server.models().last());
             QTRY_VERIFY(!popup->property("visible").toBool());
         }
 
@@ -361,9 +369,9 @@ private Q_SLOTS:
                          ? screen.window->activeFocusItem()->metaObject()->className()
                          : "nothing");
         // The next keys land in the prompt.
-        state.promptController()->setText(QString());
+        state.composer()->setText(QString());
         QTest::keyClick(screen.window, Qt::Key_Z);
-        QCOMPARE(state.promptController()->text(), u"z"_s);
+        QCOMPARE(state.composer()->text(), u"z"_s);
     }
 };
 

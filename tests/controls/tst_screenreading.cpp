@@ -2,12 +2,19 @@
 // accessibility switched on as an assistive tool does.
 #include "appsetup.h"
 #include "chatscreenstate.h"
+#include "composer.h"
 #include "controlharness.h"
+#include "conversationlist.h"
+#include "copyactions.h"
+#include "generation.h"
+#include "modelcatalogue.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "segments.h"
+#include "settings.h"
 #include "spokentext.h"
-#include "stateaccess.h"
+#include "statestore.h"
+#include "streamingdriver.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -44,7 +51,7 @@ struct Screen {
     bool started() {
         if (!state)
             return false;
-        QSignalSpy restored(state, &ChatScreenState::restored);
+        QSignalSpy restored(state->store(), &StateStore::restored);
         return QTest::qWaitForWindowActive(window) && (restored.count() > 0 || restored.wait(5000));
     }
     QQuickItem *list() const { return findByType(window->contentItem(), "ChatArea"); }
@@ -256,12 +263,12 @@ private Q_SLOTS:
         const QStringList streaming{u"waiting"_s, u"searching"_s, u"streaming"_s, u"failed"_s};
 
         if (setting == u"chips"_s) {
-            state._takePickedFiles({QUrl::fromLocalFile(u"/tmp/a.txt"_s)});
-            state.promptController()->setText(u"question"_s);
+            state.composer()->takePickedFiles({QUrl::fromLocalFile(u"/tmp/a.txt"_s)});
+            state.composer()->setText(u"question"_s);
             QTest::qWait(2);
-            state._createNewChat();
+            state.conversations()->createNewChat();
         } else if (setting == u"collapsed"_s) {
-            state.setSidebarCollapsed(true);
+            state.settings()->setSidebarCollapsed(true);
         } else if (setting == u"sheet"_s || setting == u"windows"_s) {
             clickItem(findButton(screen.window->contentItem(), u"Settings"_s));
             QTest::qWait(400);
@@ -269,24 +276,26 @@ private Q_SLOTS:
                 clickItem(findByType(findByType(screen.window->contentItem(), "QQuickOverlay"),
                                      "QQuickComboBox"));
         } else if (setting == u"models"_s) {
-            QVERIFY(QTest::qWaitFor([&] { return !state.availableModels().isEmpty(); }, 8000));
+            QVERIFY(QTest::qWaitFor([&] { return !state.models()->availableModels().isEmpty(); },
+                                    8000));
             clickItem(findByType(screen.window->contentItem(), "ModelSelector"));
         } else if (setting == u"code"_s || setting == u"late reader"_s ||
                    streaming.contains(setting)) {
-            state.setMessages(codeConversation());
+            state.conversations()->setMessages(codeConversation());
         }
         if (setting == u"late reader"_s) {
             QTest::qWait(100);
             QAccessible::setActive(true);
         }
         if (streaming.contains(setting)) {
-            StateTestAccess::setGenerating(state, true);
+            StreamingDriver reply(state.generation());
+            reply.start();
             if (setting == u"searching"_s)
-                StateTestAccess::setStreamingText(state, ChatScreenState::searchingText());
+                reply.show(Generation::searchingText());
             if (setting == u"streaming"_s || setting == u"failed"_s)
-                StateTestAccess::appendPiece(state, u"Half of"_s);
+                reply.receive(u"Half of"_s);
             if (setting == u"failed"_s)
-                StateTestAccess::setLastError(state, u"Connection error: refused"_s);
+                reply.fail(u"Connection error: refused"_s);
         }
         QTest::qWait(400);
 
@@ -334,7 +343,7 @@ private Q_SLOTS:
         if (!messages.isEmpty())
             QCOMPARE(messageNames(messageList(root)), messages);
         if (setting == u"windows"_s) {
-            for (int n : ChatScreenState::contextWindowOptionsList)
+            for (int n : Settings::contextWindowOptionsList)
                 QVERIFY2(findNamed(all, u"%1 messages"_s.arg(n)), qPrintable(QString::number(n)));
         }
         if (setting != u"code"_s)
@@ -377,7 +386,7 @@ private Q_SLOTS:
         QQuickWindow *window = screen.window;
         ChatScreenState &state = *screen.state;
         const QList<ChatMessage> messages = fiveMessages();
-        state.setMessages(messages);
+        state.conversations()->setMessages(messages);
         QQuickItem *list = screen.list();
         QVERIFY(list);
         QTest::qWait(100);
@@ -385,7 +394,7 @@ private Q_SLOTS:
         for (int i = 0; i < 40 && !list->hasActiveFocus(); ++i)
             QTest::keyClick(window, Qt::Key_Tab);
         QVERIFY(list->hasActiveFocus());
-        QSignalSpy notices(&state, &ChatScreenState::copyNotice);
+        QSignalSpy notices(state.copyActions(), &CopyActions::copied);
 
         // Which message is current, shown, outlined, and focused for a screen reader.
         const auto verifyCurrent = [&](int index) {

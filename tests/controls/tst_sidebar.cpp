@@ -2,8 +2,10 @@
 #include "chatjson.h"
 #include "chatscreenstate.h"
 #include "controlharness.h"
+#include "conversationlist.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "settings.h"
 #include "testhelpers.h"
 
 #include <QFile>
@@ -143,16 +145,16 @@ private Q_SLOTS:
         QTRY_COMPARE(rowsTopDown(sidebar).size(), 3);
 
         clickAt(rowsTopDown(sidebar)[0], {40, 20});
-        QCOMPARE(state.activeSessionId(), u"2"_s);
-        QCOMPARE(state.messageCount(), 1);
+        QCOMPARE(state.conversations()->activeSessionId(), u"2"_s);
+        QCOMPARE(state.conversations()->messageCount(), 1);
         QTRY_COMPARE(f.savedStore().value(u"active_session_id"_s).toString(), u"2"_s);
         // Opening does not move the row.
         QCOMPARE(rowsTopDown(sidebar)[0]->property("title").toString(), u"Rome"_s);
 
         // The cross of another row deletes it without opening it.
         clickItem(findByObjectName(rowsTopDown(sidebar)[2], u"deleteChat"_s));
-        QCOMPARE(state.sessions().size(), 2);
-        QCOMPARE(state.activeSessionId(), u"2"_s);
+        QCOMPARE(state.conversations()->sessions().size(), 2);
+        QCOMPARE(state.conversations()->activeSessionId(), u"2"_s);
         QTRY_COMPARE(rowsTopDown(sidebar).size(), 2);
     }
 
@@ -171,7 +173,7 @@ private Q_SLOTS:
         QFETCH(qreal, width);
         QFETCH(bool, compact);
         ChatScreenState state;
-        state.setSidebarCollapsed(collapsed);
+        state.settings()->setSidebarCollapsed(collapsed);
         ControlHarness h;
         QQuickItem *sidebar =
             h.mount(u"Sidebar.qml"_s, &state, {{u"height"_s, 600}, {u"width"_s, width}});
@@ -188,14 +190,14 @@ private Q_SLOTS:
         QCOMPARE(sidebar->width(), 280.0);
 
         clickItem(iconButton(sidebar, u"Collapse"_s));
-        QVERIFY(state.sidebarCollapsed());
+        QVERIFY(state.settings()->sidebarCollapsed());
         // The rail shows at once, while the width is still on its way down.
         QVERIFY(sidebar->width() > 180);
         QCOMPARE(layoutShown(sidebar), Compact);
         QTRY_COMPARE(sidebar->width(), 64.0);
 
         clickItem(iconButton(sidebar, u"Expand"_s));
-        QVERIFY(!state.sidebarCollapsed());
+        QVERIFY(!state.settings()->sidebarCollapsed());
         // Frame by frame while it grows: the full layout only from 180 pixels on.
         int framesSeen = 0;
         while (sidebar->width() < 280 && framesSeen < 200) {
@@ -216,18 +218,19 @@ private Q_SLOTS:
 
         QTest::qWait(2);
         clickItem(findButton(sidebar, u"New"_s));
-        QCOMPARE(state.sessions().size(), 2);
+        QCOMPARE(state.conversations()->sessions().size(), 2);
         QTRY_COMPARE(rowsTopDown(sidebar).size(), 2);
         QVERIFY(rowsTopDown(sidebar)[0]->property("active").toBool());
         QCOMPARE(rowsTopDown(sidebar)[0]->property("title").toString(), u"Chat 2"_s);
 
-        state.setSidebarCollapsed(true);
+        state.settings()->setSidebarCollapsed(true);
         QTest::qWait(2);
         QQuickItem *mini = findByObjectName(sidebar, u"new-chat-mini"_s);
         QVERIFY(isShown(mini));
         clickItem(mini);
-        QCOMPARE(state.sessions().size(), 3);
-        QCOMPARE(state.activeSessionId(), state.sessions().constLast().id);
+        QCOMPARE(state.conversations()->sessions().size(), 3);
+        QCOMPARE(state.conversations()->activeSessionId(),
+                 state.conversations()->sessions().constLast().id);
     }
 
     void searchNarrowsTheListAndEscClearsIt() {
@@ -240,10 +243,10 @@ private Q_SLOTS:
         QTRY_COMPARE(rowsTopDown(sidebar).size(), 3);
 
         // From the folded rail too: the sidebar opens and the field takes the keys.
-        state.setSidebarCollapsed(true);
+        state.settings()->setSidebarCollapsed(true);
         QTRY_COMPARE(sidebar->width(), 64.0);
         QTest::keyClick(h.window(), Qt::Key_K, Qt::ControlModifier);
-        QVERIFY(!state.sidebarCollapsed());
+        QVERIFY(!state.settings()->sidebarCollapsed());
         QTRY_COMPARE(h.window()->activeFocusItem()->objectName(), u"searchField"_s);
         typeKeys(h.window(), u"TOMATO"_s);
         QTRY_COMPARE(rowsTopDown(sidebar).size(), 1);
@@ -259,7 +262,7 @@ private Q_SLOTS:
         })));
 
         QTest::keyClick(h.window(), Qt::Key_Escape);
-        QCOMPARE(state.searchQuery(), QString());
+        QCOMPARE(state.conversations()->searchQuery(), QString());
         QTRY_COMPARE(rowsTopDown(sidebar).size(), 3);
         QCOMPARE(rowsTopDown(sidebar)[2]->property("preview").toString(), u"Tomato soup:"_s);
     }
@@ -284,7 +287,7 @@ private Q_SLOTS:
         typeKeys(h.window(), u"Paris"_s);
         QTest::keyClick(h.window(), Qt::Key_Escape);
         QVERIFY(!isShown(field));
-        QCOMPARE(state.sessions().at(1).title, u"Rome"_s);
+        QCOMPARE(state.conversations()->sessions().at(1).title, u"Rome"_s);
 
         // From the row's menu; an empty name is refused and the field stays open.
         clickAt(rome, {40, 20});
@@ -296,11 +299,11 @@ private Q_SLOTS:
         QTest::keyClick(h.window(), Qt::Key_Backspace);
         QTest::keyClick(h.window(), Qt::Key_Enter);
         QVERIFY(isShown(field));
-        QCOMPARE(state.sessions().at(1).title, u"Rome"_s);
+        QCOMPARE(state.conversations()->sessions().at(1).title, u"Rome"_s);
         typeKeys(h.window(), u"Roman holiday\n"_s);
         QVERIFY(!isShown(field));
-        QCOMPARE(state.sessions().at(1).title, u"Roman holiday"_s);
-        QVERIFY(state.sessions().at(1).renamed);
+        QCOMPARE(state.conversations()->sessions().at(1).title, u"Roman holiday"_s);
+        QVERIFY(state.conversations()->sessions().at(1).renamed);
         QCOMPARE(rowsTopDown(sidebar)[0]->property("title").toString(), u"Roman holiday"_s);
         QTRY_VERIFY(f.savedStore()
                         .value(u"chat_sessions"_s)

@@ -4,9 +4,12 @@
 #include "chatjson.h"
 #include "chatscreenstate.h"
 #include "controlharness.h"
+#include "conversationfiles.h"
+#include "conversationlist.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "settingsfolder.h"
+#include "statestore.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -59,7 +62,7 @@ struct Window {
         state = window ? window->findChild<ChatScreenState *>() : nullptr;
         if (!state || !QTest::qWaitForWindowExposed(window))
             return false;
-        QSignalSpy restored(state, &ChatScreenState::restored);
+        QSignalSpy restored(state->store(), &StateStore::restored);
         return restored.count() > 0 || restored.wait(10000);
     }
     QQuickItem *item(const char *name) const {
@@ -115,10 +118,10 @@ private Q_SLOTS:
 
         Window w(dir);
         QVERIFY(w.load());
-        w.state->importSessions(QUrl::fromLocalFile(file));
+        w.state->files()->importSessions(QUrl::fromLocalFile(file));
         w.window->close();
         QVERIFY(w.window->isVisible());
-        QVERIFY(w.state->savingBeforeClose());
+        QVERIFY(w.state->store()->savingBeforeClose());
         QTRY_VERIFY(w.item("savingTitle") && isShown(w.item("savingTitle")));
         QCOMPARE(w.item("savingTitle")->property("text").toString(), u"Saving…"_s);
         QVERIFY(!w.item("leaveNow") || !isShown(w.item("leaveNow")));
@@ -126,21 +129,21 @@ private Q_SLOTS:
         // A second close asks.
         w.window->close();
         QVERIFY(w.window->isVisible());
-        QVERIFY(w.state->leaveAsked());
+        QVERIFY(w.state->store()->leaveAsked());
         QTRY_VERIFY(w.item("leaveNow") && isShown(w.item("leaveNow")) &&
                     isShown(w.item("keepWaiting")));
         QCOMPARE(w.item("savingTitle")->property("text").toString(), u"Leave without waiting?"_s);
         clickItem(w.item("keepWaiting"));
-        QVERIFY(!w.state->leaveAsked());
-        QVERIFY(w.state->savingBeforeClose());
+        QVERIFY(!w.state->store()->leaveAsked());
+        QVERIFY(w.state->store()->savingBeforeClose());
 
         QTRY_VERIFY_WITH_TIMEOUT(!w.window->isVisible(), 30000);
-        QVERIFY(!w.state->leftBeforeSaved());
+        QVERIFY(!w.state->store()->leftBeforeSaved());
         // On disk as the window closed: the one conversation made at start, then the import.
         const QList<ChatSession> saved = savedSessions(dir);
         QCOMPARE(saved.size(), imported.size() + 1);
         QCOMPARE(sessionsToJson(saved.mid(1)), sessionsToJson(imported));
-        QCOMPARE(w.state->noticeText(), u"Imported 150 conversations"_s);
+        QCOMPARE(w.state->conversations()->noticeText(), u"Imported 150 conversations"_s);
     }
 
     void leavingNowClosesAtOnce() {
@@ -149,16 +152,17 @@ private Q_SLOTS:
         writeFile(file, sessionsToJson(history(150, 20, 1000)));
         Window w(dir);
         QVERIFY(w.load());
-        w.state->importSessions(QUrl::fromLocalFile(file));
+        w.state->files()->importSessions(QUrl::fromLocalFile(file));
         w.window->close();
         w.window->close();
         QTRY_VERIFY(w.item("leaveNow") && isShown(w.item("leaveNow")));
         clickItem(w.item("leaveNow"));
         QVERIFY(!w.window->isVisible());
-        QVERIFY(w.state->leftBeforeSaved());
-        QVERIFY(!w.state->finishSaves()); // exit does not wait
+        QVERIFY(w.state->store()->leftBeforeSaved());
+        QVERIFY(!w.state->store()->finishSaves()); // exit does not wait
         // (The app then ends at once; here the import is let finish before the next test.)
-        QTRY_VERIFY_WITH_TIMEOUT(w.state->noticeText().startsWith(u"Imported"_s), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.state->conversations()->noticeText().startsWith(u"Imported"_s),
+                                 30000);
     }
 
     // Nothing under way: the window closes at the first close, saying nothing.
@@ -168,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(w.load());
         w.window->close();
         QVERIFY(!w.window->isVisible());
-        QVERIFY(!w.state->savingBeforeClose());
+        QVERIFY(!w.state->store()->savingBeforeClose());
     }
 
     // A setting of the wrong type: the conversations are restored, and the notice names the
@@ -184,9 +188,9 @@ private Q_SLOTS:
                       .toJson());
         Window w(dir);
         QVERIFY(w.load());
-        QCOMPARE(w.state->sessions().size(), 2);
+        QCOMPARE(w.state->conversations()->sessions().size(), 2);
         QTRY_VERIFY(w.item("openStoreFolder") && isShown(w.item("openStoreFolder")));
-        const QString notice = w.state->storeNotice();
+        const QString notice = w.state->store()->notice();
         QVERIFY2(notice.startsWith(u"Some saved data could not be read and was reset: the theme. "
                                    "A copy was kept in "_s),
                  qPrintable(notice));

@@ -3,10 +3,13 @@
 // short, which the next opening removes.
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "composer.h"
+#include "conversationlist.h"
 #include "loopbackmodelserver.h"
+#include "modelcatalogue.h"
 #include "preferencefile.h"
 #include "preferencestore.h"
-#include "promptcontroller.h"
+#include "statestore.h"
 #include "testhelpers.h"
 
 #include <QDir>
@@ -62,17 +65,17 @@ int askForever(const QString &dir, quint16 port) {
     if (!server.listen(port))
         return 2;
     ChatScreenState state;
-    state.setPreferencePath(storePath(dir));
-    if (!waitFor(state._restoreState(), 60000))
+    state.store()->setPreferencePath(storePath(dir));
+    if (!waitFor(state.store()->restore(), 60000))
         return 3;
-    state._ensureSession();
-    state.setSelectedModel(server.models().first());
+    state.conversations()->ensureSession();
+    state.models()->setSelectedModel(server.models().first());
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     for (;;) {
         // The next question follows the last one the restored history holds.
         int next = 0;
-        const QList<ChatMessage> &messages = state.messages();
+        const QList<ChatMessage> &messages = state.conversations()->messages();
         for (qsizetype m = messages.size() - 1; m >= kBaseMessages; --m) {
             if (messages[m].isUser) {
                 next = messages[m].content.mid(9).toInt() + 1;
@@ -82,8 +85,8 @@ int askForever(const QString &dir, quint16 port) {
         server.enqueue("/api/generate",
                        loopback::ModelServer::streamAnswer(server.models().first(),
                                                            {u"answer "_s, QString::number(next)}));
-        state.promptController()->setText(question(next));
-        if (!waitFor(state._sendMessage(), 60000))
+        state.composer()->setText(question(next));
+        if (!waitFor(sendPrompt(state), 60000))
             return 4;
     }
 }
@@ -201,8 +204,8 @@ private Q_SLOTS:
         // Opened once more: nothing but the store is left.
         {
             ChatScreenState state;
-            state.setPreferencePath(storePath(dir.path()));
-            QVERIFY(waitFor(state._restoreState(), 60000));
+            state.store()->setPreferencePath(storePath(dir.path()));
+            QVERIFY(waitFor(state.store()->restore(), 60000));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{u"preferences.json"_s});

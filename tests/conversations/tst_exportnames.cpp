@@ -1,6 +1,8 @@
 // The names of export files: the name a save dialog suggests, and the path its answer stands for.
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "conversationfiles.h"
+#include "conversationlist.h"
 #include "exportnames.h"
 #include "preferencestore.h"
 #include "testhelpers.h"
@@ -130,26 +132,26 @@ private Q_SLOTS:
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
         const QUrl folder = QUrl::fromLocalFile(files.path());
-        QCOMPARE(s.suggestedExportFile(u"1"_s, folder),
+        QCOMPARE(s.files()->suggestedExportFile(u"1"_s, folder),
                  QUrl::fromLocalFile(files.filePath(u"Soup a recipe.md"_s)));
-        QCOMPARE(s.suggestedExportFile(QString(), folder),
+        QCOMPARE(s.files()->suggestedExportFile(QString(), folder),
                  QUrl::fromLocalFile(files.filePath(u"conversations.json"_s)));
 
-        s.exportMarkdown(u"1"_s, QUrl(u"notes"_s), folder);
+        s.files()->exportMarkdown(u"1"_s, QUrl(u"notes"_s), folder);
         QTRY_VERIFY(QFile::exists(files.filePath(u"notes.md"_s)));
-        QTRY_COMPARE(s.noticeText(), u"Exported to notes.md"_s);
+        QTRY_COMPARE(s.conversations()->noticeText(), u"Exported to notes.md"_s);
 
         // The form Qt 6.4's dialog gives, into a subfolder.
         QVERIFY(QDir(files.path()).mkdir(u"sub"_s));
-        s.exportAll(QUrl(files.path() + u"/sub/all.json"_s), folder);
+        s.files()->exportAll(QUrl(files.path() + u"/sub/all.json"_s), folder);
         QTRY_VERIFY(QFile::exists(files.filePath(u"sub/all.json"_s)));
-        QTRY_COMPARE(s.noticeText(), u"Exported 1 conversations to all.json"_s);
+        QTRY_COMPARE(s.conversations()->noticeText(), u"Exported 1 conversations to all.json"_s);
 
-        s.exportAll(QUrl(u"everything"_s), folder);
+        s.files()->exportAll(QUrl(u"everything"_s), folder);
         QTRY_VERIFY(QFile::exists(files.filePath(u"everything.json"_s)));
 
-        s.exportMarkdown(u"1"_s, QUrl(), folder);
-        QCOMPARE(s.noticeText(), u"Could not export: no file name was given"_s);
+        s.files()->exportMarkdown(u"1"_s, QUrl(), folder);
+        QCOMPARE(s.conversations()->noticeText(), u"Could not export: no file name was given"_s);
     }
 };
 

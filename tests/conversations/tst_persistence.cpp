@@ -1,8 +1,12 @@
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "composer.h"
+#include "conversationlist.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "sessionspreload.h"
+#include "settings.h"
+#include "statestore.h"
 #include "testhelpers.h"
 
 #include <QDesktopServices>
@@ -118,16 +122,16 @@ private Q_SLOTS:
         StateFixture f;
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
-        QCOMPARE(s.sessions().size(), 1);
-        QCOMPARE(s.sessions().first().title, u"Chat 1"_s);
-        QCOMPARE(s.activeSessionId(), s.sessions().first().id);
-        QVERIFY(s.messages().isEmpty());
-        QCOMPARE(s.contextWindow(), 12);
-        QCOMPARE(s.endpoint(), u"http://127.0.0.1:11434"_s);
-        QVERIFY(!s.isDarkTheme());
+        QCOMPARE(s.conversations()->sessions().size(), 1);
+        QCOMPARE(s.conversations()->sessions().first().title, u"Chat 1"_s);
+        QCOMPARE(s.conversations()->activeSessionId(), s.conversations()->sessions().first().id);
+        QVERIFY(s.conversations()->messages().isEmpty());
+        QCOMPARE(s.settings()->contextWindow(), 12);
+        QCOMPARE(s.settings()->endpoint(), u"http://127.0.0.1:11434"_s);
+        QVERIFY(!s.settings()->isDarkTheme());
         QVERIFY(!PremiumTheme::instance()->isDark());
-        QVERIFY(!s.sidebarCollapsed());
-        QVERIFY(!s.internetEnabled());
+        QVERIFY(!s.settings()->sidebarCollapsed());
+        QVERIFY(!s.composer()->internetEnabled());
         QVERIFY(!QFile::exists(f.storePath())); // start-up saves nothing
     }
 
@@ -138,13 +142,13 @@ private Q_SLOTS:
                                "endpoint\":\"http://gpu-box:11434/\",\"is_dark_theme\":true"));
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
-        QCOMPARE(s.sessions().size(), 2);
-        QCOMPARE(s.activeSessionId(), u"200"_s);
-        QCOMPARE(s.messages().size(), 2);
-        QCOMPARE(s.messages().at(1).content, u"hey"_s);
-        QCOMPARE(s.contextWindow(), 10); // kept although not one of the options
-        QCOMPARE(s.endpoint(), u"http://gpu-box:11434/"_s);
-        QVERIFY(s.isDarkTheme());
+        QCOMPARE(s.conversations()->sessions().size(), 2);
+        QCOMPARE(s.conversations()->activeSessionId(), u"200"_s);
+        QCOMPARE(s.conversations()->messages().size(), 2);
+        QCOMPARE(s.conversations()->messages().at(1).content, u"hey"_s);
+        QCOMPARE(s.settings()->contextWindow(), 10); // kept although not one of the options
+        QCOMPARE(s.settings()->endpoint(), u"http://gpu-box:11434/"_s);
+        QVERIFY(s.settings()->isDarkTheme());
         QVERIFY(PremiumTheme::instance()->isDark());
     }
 
@@ -227,27 +231,27 @@ private Q_SLOTS:
                 beginSessionsPreload(f.storePath());
             QVERIFY(f.startAndWait());
             const ChatScreenState &s = *f.state;
-            QCOMPARE(s.sessions().size(), sessionCount);
-            const auto active =
-                std::find_if(s.sessions().cbegin(), s.sessions().cend(),
-                             [&](const ChatSession &c) { return c.id == s.activeSessionId(); });
-            QVERIFY(active != s.sessions().cend());
+            QCOMPARE(s.conversations()->sessions().size(), sessionCount);
+            const auto active = std::find_if(
+                s.conversations()->sessions().cbegin(), s.conversations()->sessions().cend(),
+                [&](const ChatSession &c) { return c.id == s.conversations()->activeSessionId(); });
+            QVERIFY(active != s.conversations()->sessions().cend());
             QCOMPARE(active->title, activeTitle);
-            QCOMPARE(s.messages(), active->messages);
-            QCOMPARE(s.contextWindow(), contextWindow);
-            QCOMPARE(s.endpoint(), endpoint);
-            QCOMPARE(s.isDarkTheme(), dark);
+            QCOMPARE(s.conversations()->messages(), active->messages);
+            QCOMPARE(s.settings()->contextWindow(), contextWindow);
+            QCOMPARE(s.settings()->endpoint(), endpoint);
+            QCOMPARE(s.settings()->isDarkTheme(), dark);
             QCOMPARE(PremiumTheme::instance()->isDark(), dark);
             // The notice names what was reset and where the copy is.
             if (reset.isEmpty()) {
-                QCOMPARE(s.storeNotice(), QString());
-                QCOMPARE(s.storeNoticeFolder(), QString());
+                QCOMPARE(s.store()->notice(), QString());
+                QCOMPARE(s.store()->noticeFolder(), QString());
             } else {
                 const QString prefix =
                     u"Some saved data could not be read and was reset: %1. A copy was kept in "_s
                         .arg(reset);
-                QVERIFY2(s.storeNotice().startsWith(prefix), qPrintable(s.storeNotice()));
-                QCOMPARE(s.storeNoticeFolder(), QDir::toNativeSeparators(f.dir.path()));
+                QVERIFY2(s.store()->notice().startsWith(prefix), qPrintable(s.store()->notice()));
+                QCOMPARE(s.store()->noticeFolder(), QDir::toNativeSeparators(f.dir.path()));
             }
             // The restore itself writes nothing back.
             QCOMPARE(f.savedStore(), QJsonDocument::fromJson(store).object());
@@ -259,35 +263,41 @@ private Q_SLOTS:
         StateFixture f;
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
-        s.setMessages({{u"1"_s, u"What is Qt?"_s, true}, {u"2"_s, u"A toolkit."_s, false}});
-        QVERIFY(waitFor(s._commitMessages([] {})));
-        s._createNewChat();
-        QVERIFY(waitFor(s._persistState()));
+        s.conversations()->setMessages(
+            {{u"1"_s, u"What is Qt?"_s, true}, {u"2"_s, u"A toolkit."_s, false}});
+        QVERIFY(commitMessages(s, [] {}));
+        s.conversations()->createNewChat();
+        QVERIFY(waitFor(s.store()->save()));
 
         const QJsonObject saved = f.savedStore();
-        QCOMPARE(saved.value(u"active_session_id"_s).toString(), s.activeSessionId());
+        QCOMPARE(saved.value(u"active_session_id"_s).toString(),
+                 s.conversations()->activeSessionId());
         QCOMPARE(saved.value(u"context_window"_s).toInteger(), 12);
         QCOMPARE(saved.value(u"ollama_endpoint"_s).toString(), u"http://127.0.0.1:11434"_s);
         QCOMPARE(saved.value(u"is_dark_theme"_s).toBool(true), false);
-        QCOMPARE(saved.value(u"chat_sessions"_s).toString().toUtf8(), sessionsToJson(s.sessions()));
+        QCOMPARE(saved.value(u"chat_sessions"_s).toString().toUtf8(),
+                 sessionsToJson(s.conversations()->sessions()));
 
         PreferenceStore::closeAll();
         StateFixture again;
-        again.state->setPreferencePath(f.storePath());
+        again.state->store()->setPreferencePath(f.storePath());
         QVERIFY(again.startAndWait());
-        QCOMPARE(again.state->sessions().size(), 2);
-        QCOMPARE(again.state->sessions().first().title, u"What is Qt?"_s);
-        QCOMPARE(again.state->sessions().first().messages, s.sessions().first().messages);
-        QCOMPARE(again.state->sessions().first().updatedAt, s.sessions().first().updatedAt);
-        QCOMPARE(again.state->activeSessionId(), s.activeSessionId());
-        QVERIFY(again.state->messages().isEmpty());
+        QCOMPARE(again.state->conversations()->sessions().size(), 2);
+        QCOMPARE(again.state->conversations()->sessions().first().title, u"What is Qt?"_s);
+        QCOMPARE(again.state->conversations()->sessions().first().messages,
+                 s.conversations()->sessions().first().messages);
+        QCOMPARE(again.state->conversations()->sessions().first().updatedAt,
+                 s.conversations()->sessions().first().updatedAt);
+        QCOMPARE(again.state->conversations()->activeSessionId(),
+                 s.conversations()->activeSessionId());
+        QVERIFY(again.state->conversations()->messages().isEmpty());
     }
 
     void aSaveWithoutAnActiveConversationLeavesTheSavedIdAlone() {
         StateFixture f;
         f.writeStore("{\"active_session_id\":\"42\"}");
         // Not started: no conversation is active.
-        QVERIFY(waitFor(f.state->_persistState()));
+        QVERIFY(waitFor(f.state->store()->save()));
         QCOMPARE(f.savedStore().value(u"active_session_id"_s).toString(), u"42"_s);
         QCOMPARE(f.savedStore().value(u"chat_sessions"_s).toString(), u"[]"_s);
     }
@@ -296,9 +306,9 @@ private Q_SLOTS:
         StateFixture f;
         f.writeStore(storeWith(kTwoSessions, "\"active_session_id\":\"100\""));
         QVERIFY(f.startAndWait());
-        f.state->appendMessage({u"9"_s, u"more"_s, true});
-        QCOMPARE(f.state->messages().size(), 2);
-        QCOMPARE(f.state->sessions().first().messages.size(), 1);
+        f.state->conversations()->appendMessage({u"9"_s, u"more"_s, true});
+        QCOMPARE(f.state->conversations()->messages().size(), 2);
+        QCOMPARE(f.state->conversations()->sessions().first().messages.size(), 1);
     }
 
     // Whatever the restore could not take in is kept, byte for byte, before a save replaces it.
@@ -346,16 +356,17 @@ private Q_SLOTS:
         else
             f.writeStore(store);
         QVERIFY(f.startAndWait());
-        QCOMPARE(f.state->sessions().size(), sessionCount);
-        QCOMPARE(f.state->sessions().first().title, sessionCount == 1 ? u"Chat 1"_s : u"First"_s);
+        QCOMPARE(f.state->conversations()->sessions().size(), sessionCount);
+        QCOMPARE(f.state->conversations()->sessions().first().title,
+                 sessionCount == 1 ? u"Chat 1"_s : u"First"_s);
         if (unopenableAtStart) {
             QVERIFY(dir.rmdir(f.storePath()));
             f.writeStore(store); // readable again before the first save
         }
 
         // The first save replaces the store, and keeps the one it replaces first.
-        f.state->_createNewChat();
-        QVERIFY(waitFor(f.state->_persistState()));
+        f.state->conversations()->createNewChat();
+        QVERIFY(waitFor(f.state->store()->save()));
         const QStringList kept = dir.entryList({u"preferences.json.unread-*"_s});
         QCOMPARE(kept.size(), 1);
         QVERIFY(kept.first().contains(
@@ -364,25 +375,25 @@ private Q_SLOTS:
         QVERIFY(keptFile.open(QIODevice::ReadOnly));
         QCOMPARE(keptFile.readAll(), store);
         const QString where = QDir::toNativeSeparators(dir.filePath(kept.first()));
-        QCOMPARE(f.state->storeNotice(),
+        QCOMPARE(f.state->store()->notice(),
                  reset.isEmpty()
                      ? u"Some saved data could not be read; a copy was kept in "_s + where
                      : u"Some saved data could not be read and was reset: %1. A copy was kept in "
                        "%2"_s.arg(reset, where));
         QCOMPARE(f.savedStore().value(u"chat_sessions"_s).toString().toUtf8(),
-                 sessionsToJson(f.state->sessions()));
+                 sessionsToJson(f.state->conversations()->sessions()));
 
         // "Open folder" opens the folder that holds the copy.
-        QCOMPARE(f.state->storeNoticeFolder(), QDir::toNativeSeparators(dir.path()));
+        QCOMPARE(f.state->store()->noticeFolder(), QDir::toNativeSeparators(dir.path()));
         _opened.clear();
         QDesktopServices::setUrlHandler(u"file"_s, this, "openedUrl");
-        f.state->openStoreNoticeFolder();
+        f.state->store()->openNoticeFolder();
         QDesktopServices::unsetUrlHandler(u"file"_s);
         QCOMPARE(_opened, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
 
         // Kept once only, and still there, whole, after the next save.
-        f.state->_createNewChat();
-        QVERIFY(waitFor(f.state->_persistState()));
+        f.state->conversations()->createNewChat();
+        QVERIFY(waitFor(f.state->store()->save()));
         QCOMPARE(dir.entryList({u"preferences.json.unread-*"_s}), kept);
         keptFile.close();
         QVERIFY(keptFile.open(QIODevice::ReadOnly));
@@ -393,7 +404,7 @@ private Q_SLOTS:
         // The file cannot be moved aside nor copied: the names beside it are too long.
         StateFixture f;
         const QString path = f.dir.filePath(QString(240, u'p'));
-        f.state->setPreferencePath(path);
+        f.state->store()->setPreferencePath(path);
         const QByteArray store = "{\"chat_sessions\":\"[...";
         {
             QFile file(path);
@@ -401,10 +412,11 @@ private Q_SLOTS:
             file.write(store);
         }
         QVERIFY(f.startAndWait());
-        QCOMPARE(f.state->sessions().size(), 1);
-        f.state->_createNewChat();
-        QVERIFY(waitFor(f.state->_persistState()));
-        QVERIFY(f.state->storeNotice().startsWith(u"Could not save: a copy of the saved data"_s));
+        QCOMPARE(f.state->conversations()->sessions().size(), 1);
+        f.state->conversations()->createNewChat();
+        QVERIFY(waitFor(f.state->store()->save()));
+        QVERIFY(
+            f.state->store()->notice().startsWith(u"Could not save: a copy of the saved data"_s));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), store);
@@ -433,10 +445,10 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(f.storePath()));
             QVERIFY(QDir().mkpath(f.storePath() + u"/inside"_s));
         }
-        QSignalSpy noticeChanged(f.state.get(), &ChatScreenState::storeNoticeChanged);
-        f.state->_createNewChat();
-        QVERIFY(waitFor(f.state->_persistState()));
-        const QString notice = f.state->storeNotice();
+        QSignalSpy noticeChanged(f.state->store(), &StateStore::noticeChanged);
+        f.state->conversations()->createNewChat();
+        QVERIFY(waitFor(f.state->store()->save()));
+        const QString notice = f.state->store()->notice();
         QVERIFY2(notice.startsWith(u"Could not save: "_s), qPrintable(notice));
         QVERIFY2(notice.endsWith(u". Your conversations stay open and are saved again at the next "
                                  "change."_s),
@@ -448,12 +460,12 @@ private Q_SLOTS:
             QVERIFY(QFile::setPermissions(folder, permissions));
         else
             QVERIFY(QDir(f.storePath()).removeRecursively());
-        f.state->_createNewChat();
-        QVERIFY(waitFor(f.state->_persistState()));
-        QCOMPARE(f.state->storeNotice(), QString());
+        f.state->conversations()->createNewChat();
+        QVERIFY(waitFor(f.state->store()->save()));
+        QCOMPARE(f.state->store()->notice(), QString());
         QCOMPARE(f.savedStore().value(u"chat_sessions"_s).toString().toUtf8(),
-                 sessionsToJson(f.state->sessions()));
-        QCOMPARE(f.state->sessions().size(), 4);
+                 sessionsToJson(f.state->conversations()->sessions()));
+        QCOMPARE(f.state->conversations()->sessions().size(), 4);
     }
 
     // A save writes the same bytes whether a conversation's text was kept or made anew.
@@ -463,21 +475,22 @@ private Q_SLOTS:
             canonicalStore(kFixtureHistory, u"200"_s, 12, u"http://127.0.0.1:11434"_s, false);
         f.writeStore(fixture);
         QVERIFY(f.startAndWait());
-        QCOMPARE(f.state->sessions().size(), 3);
+        QCOMPARE(f.state->conversations()->sessions().size(), 3);
         // Restored and saved unchanged: the same file, byte for byte.
-        QVERIFY(waitFor(f.state->_persistState()));
+        QVERIFY(waitFor(f.state->store()->save()));
         QCOMPARE(storeBytes(f), fixture);
 
         // One conversation changes, then another is removed: each save is the whole form.
-        f.state->appendMessage({u"301"_s, u"a new question \u00e9 \"q\" \t"_s, true});
-        QVERIFY(waitFor(f.state->_commitMessages([] {})));
-        QCOMPARE(storeBytes(f), canonicalStore(sessionsToJson(f.state->sessions()), u"200"_s, 12,
-                                               u"http://127.0.0.1:11434"_s, false));
-        f.state->_deleteChat(u"100"_s);
-        QVERIFY(waitFor(f.state->_persistState()));
-        QCOMPARE(storeBytes(f), canonicalStore(sessionsToJson(f.state->sessions()), u"200"_s, 12,
-                                               u"http://127.0.0.1:11434"_s, false));
-        QCOMPARE(f.state->sessions().size(), 2);
+        f.state->conversations()->appendMessage(
+            {u"301"_s, u"a new question \u00e9 \"q\" \t"_s, true});
+        QVERIFY(commitMessages(*f.state, [] {}));
+        QCOMPARE(storeBytes(f), canonicalStore(sessionsToJson(f.state->conversations()->sessions()),
+                                               u"200"_s, 12, u"http://127.0.0.1:11434"_s, false));
+        f.state->conversations()->deleteChat(u"100"_s);
+        QVERIFY(waitFor(f.state->store()->save()));
+        QCOMPARE(storeBytes(f), canonicalStore(sessionsToJson(f.state->conversations()->sessions()),
+                                               u"200"_s, 12, u"http://127.0.0.1:11434"_s, false));
+        QCOMPARE(f.state->conversations()->sessions().size(), 2);
     }
 
     void savedTimesSurviveARestartAcrossTheZonesChanges() {
@@ -489,10 +502,10 @@ private Q_SLOTS:
             "\"messages\":[],\"updatedAt\":\"2024-03-31T02:30:00.000\"}]";
         f.writeStore(storeWith(sessions));
         QVERIFY(f.startAndWait());
-        QCOMPARE(f.state->sessions().size(), 3);
-        QCOMPARE(f.state->sessions().at(1).updatedAt.millisSinceEpoch(),
+        QCOMPARE(f.state->conversations()->sessions().size(), 3);
+        QCOMPARE(f.state->conversations()->sessions().at(1).updatedAt.millisSinceEpoch(),
                  QDateTime(QDate(2024, 7, 1), QTime(10, 0), QTimeZone::utc()).toMSecsSinceEpoch());
-        QVERIFY(waitFor(f.state->_persistState()));
+        QVERIFY(waitFor(f.state->store()->save()));
         QCOMPARE(f.savedStore().value(u"chat_sessions"_s).toString().toUtf8(),
                  QByteArray(sessions).replace("02:30:00.000", "03:30:00.000"));
     }
@@ -510,9 +523,9 @@ private Q_SLOTS:
         }
         f.writeStore(storeWith(sessionsToJson(many)));
         QVERIFY(f.startAndWait());
-        QCOMPARE(f.state->sessions().size(), 300);
+        QCOMPARE(f.state->conversations()->sessions().size(), 300);
 
-        f.state->saveSettings(u"http://gpu-box:11434"_s, 24, true);
+        f.state->store()->saveSettings(u"http://gpu-box:11434"_s, 24, true);
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
 

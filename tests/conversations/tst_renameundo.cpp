@@ -1,7 +1,9 @@
 // Renaming a conversation by hand, and undoing a delete.
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "conversationlist.h"
 #include "preferencestore.h"
+#include "statestore.h"
 #include "testhelpers.h"
 
 #include <QGuiApplication>
@@ -40,14 +42,16 @@ void writeSessions(const StateFixture &f, const QList<ChatSession> &sessions,
 }
 
 const ChatSession *byId(const ChatScreenState &s, const QString &id) {
-    for (const ChatSession &c : s.sessions())
+    for (const ChatSession &c : s.conversations()->sessions())
         if (c.id == id)
             return &c;
     return nullptr;
 }
 
 bool ask(ChatScreenState &s, const QString &question) {
-    return waitFor(s._commitMessages([&] { s.appendMessage({timeBasedId(), question, true}); }));
+    return commitMessages(s, [&] {
+        s.conversations()->appendMessage({timeBasedId(), question, true});
+    });
 }
 
 QByteArray savedSessions(const StateFixture &f) {
@@ -85,15 +89,15 @@ private Q_SLOTS:
         StateFixture f;
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
-        const QString id = s.activeSessionId();
+        const QString id = s.conversations()->activeSessionId();
         const Timestamp before = byId(s, id)->updatedAt;
 
-        QVERIFY(!s.renameSession(id, u"   "_s)); // an empty name is refused
+        QVERIFY(!s.conversations()->renameSession(id, u"   "_s)); // an empty name is refused
         QCOMPARE(byId(s, id)->title, u"Chat 1"_s);
         QVERIFY(!byId(s, id)->renamed);
 
         // Still starting with "Chat", which the first question would replace.
-        QVERIFY(s.renameSession(id, u"  Chat about tea \n"_s));
+        QVERIFY(s.conversations()->renameSession(id, u"  Chat about tea \n"_s));
         QCOMPARE(byId(s, id)->title, u"Chat about tea"_s);
         QCOMPARE(byId(s, id)->updatedAt, before); // the row keeps its place
         QTRY_VERIFY(savedSessions(f).contains(R"("title":"Chat about tea")"));
@@ -104,9 +108,9 @@ private Q_SLOTS:
         f.state.reset();
         PreferenceStore::closeAll();
         f.state = std::make_unique<ChatScreenState>();
-        f.state->setPreferencePath(f.storePath());
+        f.state->store()->setPreferencePath(f.storePath());
         QVERIFY(f.startAndWait());
-        QVERIFY(waitFor(f.state->_clearHistory()));
+        QVERIFY(clearAndSave(*f.state));
         QVERIFY(ask(*f.state, u"Oolong?"_s));
         QCOMPARE(byId(*f.state, id)->title, u"Chat about tea"_s);
     }
@@ -171,8 +175,8 @@ private Q_SLOTS:
         StateFixture f;
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
-        const QString id = s.activeSessionId();
-        QCOMPARE(s.renameSession(id, typed), !stored.isEmpty());
+        const QString id = s.conversations()->activeSessionId();
+        QCOMPARE(s.conversations()->renameSession(id, typed), !stored.isEmpty());
         QCOMPARE(byId(s, id)->title, stored.isEmpty() ? u"Chat 1"_s : stored);
         if (!stored.isEmpty())
             QTRY_VERIFY(savedSessions(f).contains(QJsonDocument(QJsonObject{{u"title"_s, stored}})
@@ -195,26 +199,26 @@ private Q_SLOTS:
         const QByteArray savedBefore = savedSessions(f);
         const QString title = byId(s, deleted)->title;
 
-        s._deleteChat(deleted);
-        QCOMPARE(s.sessions().size(), 2);
-        QCOMPARE(s.noticeText(), u"Deleted “%1”"_s.arg(title));
-        QVERIFY(s.noticeCanUndo());
+        s.conversations()->deleteChat(deleted);
+        QCOMPARE(s.conversations()->sessions().size(), 2);
+        QCOMPARE(s.conversations()->noticeText(), u"Deleted “%1”"_s.arg(title));
+        QVERIFY(s.conversations()->noticeCanUndo());
         QTRY_VERIFY(!savedSessions(f).contains((u"\"id\":\""_s + deleted + u'"').toUtf8()));
 
-        s.undoDelete();
-        QVERIFY(s.noticeText().isEmpty());
-        QVERIFY(!s.noticeCanUndo());
+        s.conversations()->undoDelete();
+        QVERIFY(s.conversations()->noticeText().isEmpty());
+        QVERIFY(!s.conversations()->noticeCanUndo());
         QStringList order;
-        for (const ChatSession &c : s.sessions())
+        for (const ChatSession &c : s.conversations()->sessions())
             order << c.id;
         QCOMPARE(order, (QStringList{u"1"_s, u"2"_s, u"3"_s}));
-        QCOMPARE(s.activeSessionId(), u"2"_s);
-        QCOMPARE(s.messages(), byId(s, u"2"_s)->messages);
+        QCOMPARE(s.conversations()->activeSessionId(), u"2"_s);
+        QCOMPARE(s.conversations()->messages(), byId(s, u"2"_s)->messages);
         // Saved as it was before the delete, byte for byte.
         QTRY_COMPARE(savedSessions(f), savedBefore);
 
-        s.undoDelete(); // a second undo does nothing
-        QCOMPARE(s.sessions().size(), 3);
+        s.conversations()->undoDelete(); // a second undo does nothing
+        QCOMPARE(s.conversations()->sessions().size(), 3);
     }
 
     void undoRefillsTheEmptiedLastConversation() {
@@ -222,13 +226,13 @@ private Q_SLOTS:
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
         QVERIFY(ask(s, u"only question"_s));
-        const QList<ChatMessage> messages = s.messages();
-        s._deleteChat(s.activeSessionId());
-        QVERIFY(s.messages().isEmpty());
-        QCOMPARE(s.noticeText(), u"Emptied “only question”"_s);
-        s.undoDelete();
-        QCOMPARE(s.sessions().size(), 1);
-        QCOMPARE(s.messages(), messages);
+        const QList<ChatMessage> messages = s.conversations()->messages();
+        s.conversations()->deleteChat(s.conversations()->activeSessionId());
+        QVERIFY(s.conversations()->messages().isEmpty());
+        QCOMPARE(s.conversations()->noticeText(), u"Emptied “only question”"_s);
+        s.conversations()->undoDelete();
+        QCOMPARE(s.conversations()->sessions().size(), 1);
+        QCOMPARE(s.conversations()->messages(), messages);
         QTRY_VERIFY(savedSessions(f).contains("only question\",\"isUser\":true"));
     }
 
@@ -237,10 +241,10 @@ private Q_SLOTS:
         writeSessions(f, three(), u"2"_s);
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
-        s._deleteChat(u"1"_s);
-        s.dismissNotice();
-        s.undoDelete();
-        QCOMPARE(s.sessions().size(), 2);
+        s.conversations()->deleteChat(u"1"_s);
+        s.conversations()->dismissNotice();
+        s.conversations()->undoDelete();
+        QCOMPARE(s.conversations()->sessions().size(), 2);
     }
 };
 

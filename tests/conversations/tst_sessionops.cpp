@@ -1,5 +1,8 @@
 #include "chatscreenstate.h"
+#include "conversationlist.h"
+#include "generation.h"
 #include "preferencestore.h"
+#include "statestore.h"
 #include "testhelpers.h"
 
 #include <QFile>
@@ -21,13 +24,14 @@ ChatMessage reply(const QString &text) {
 }
 
 const ChatSession &active(const ChatScreenState &s) {
-    return *std::find_if(s.sessions().cbegin(), s.sessions().cend(),
-                         [&](const ChatSession &c) { return c.id == s.activeSessionId(); });
+    return *std::find_if(
+        s.conversations()->sessions().cbegin(), s.conversations()->sessions().cend(),
+        [&](const ChatSession &c) { return c.id == s.conversations()->activeSessionId(); });
 }
 
 QStringList titles(const ChatScreenState &s) {
     QStringList out;
-    for (const ChatSession &c : s.sessions())
+    for (const ChatSession &c : s.conversations()->sessions())
         out << c.title;
     return out;
 }
@@ -35,12 +39,12 @@ QStringList titles(const ChatScreenState &s) {
 // Makes a new conversation a millisecond after the last, so ids differ.
 void newChat(ChatScreenState &s) {
     QTest::qWait(2);
-    s._createNewChat();
+    s.conversations()->createNewChat();
 }
 
 // Adds a question to the active conversation the way a request does.
 bool ask(ChatScreenState &s, const QString &question) {
-    return waitFor(s._commitMessages([&] { s.appendMessage(user(question)); }));
+    return commitMessages(s, [&] { s.conversations()->appendMessage(user(question)); });
 }
 
 QString savedSessions(const StateFixture &f) {
@@ -63,7 +67,7 @@ private Q_SLOTS:
         newChat(s);
         QCOMPARE(titles(s), (QStringList{u"Chat 1"_s, u"Chat 2"_s, u"Chat 3"_s}));
         QCOMPARE(active(s).title, u"Chat 3"_s);
-        s._deleteChat(s.sessions().at(1).id);
+        s.conversations()->deleteChat(s.conversations()->sessions().at(1).id);
         newChat(s);
         QCOMPARE(titles(s), (QStringList{u"Chat 1"_s, u"Chat 3"_s, u"Chat 3"_s}));
     }
@@ -113,12 +117,12 @@ private Q_SLOTS:
         QCOMPARE(active(s).title, u"Chatbots explained"_s);
         // Cleared: the title stays, and the next first question replaces it since it begins
         // with "Chat".
-        QVERIFY(waitFor(s._clearHistory()));
+        QVERIFY(clearAndSave(s));
         QCOMPARE(active(s).title, u"Chatbots explained"_s);
         QVERIFY(ask(s, u"Rust or Go?"_s));
         QCOMPARE(active(s).title, u"Rust or Go?"_s);
         // Now the title no longer begins with "Chat": cleared and asked again, it stays.
-        QVERIFY(waitFor(s._clearHistory()));
+        QVERIFY(clearAndSave(s));
         QVERIFY(ask(s, u"Something else"_s));
         QCOMPARE(active(s).title, u"Rust or Go?"_s);
     }
@@ -129,12 +133,12 @@ private Q_SLOTS:
         ChatScreenState &s = *f.state;
         const Timestamp before = active(s).updatedAt;
         QTest::qWait(2);
-        s._syncMessagesToSession(true);
+        s.conversations()->syncMessagesToSession(true);
         QVERIFY(active(s).updatedAt > before);
-        s.appendMessage(reply(u"only a reply"_s));
-        s._syncMessagesToSession(true);
+        s.conversations()->appendMessage(reply(u"only a reply"_s));
+        s.conversations()->syncMessagesToSession(true);
         QCOMPARE(active(s).title, u"Chat 1"_s); // no user message yet
-        QCOMPARE(active(s).messages, s.messages());
+        QCOMPARE(active(s).messages, s.conversations()->messages());
     }
 
     void deletingTheOnlyConversationEmptiesIt() {
@@ -142,14 +146,14 @@ private Q_SLOTS:
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
         QVERIFY(ask(s, u"keep my title"_s));
-        const QString id = s.activeSessionId();
-        s._deleteChat(id);
+        const QString id = s.conversations()->activeSessionId();
+        s.conversations()->deleteChat(id);
         QTRY_VERIFY(savedSessions(f).contains(u"\"messages\":[]"_s));
-        QCOMPARE(s.sessions().size(), 1);
-        QCOMPARE(s.activeSessionId(), id);
+        QCOMPARE(s.conversations()->sessions().size(), 1);
+        QCOMPARE(s.conversations()->activeSessionId(), id);
         QCOMPARE(active(s).title, u"keep my title"_s);
         QVERIFY(active(s).messages.isEmpty());
-        QVERIFY(s.messages().isEmpty());
+        QVERIFY(s.conversations()->messages().isEmpty());
     }
 
     void deletingTheActiveConversationOpensTheFirstInCreationOrder() {
@@ -161,16 +165,16 @@ private Q_SLOTS:
         QVERIFY(ask(s, u"second"_s));
         newChat(s);
         QVERIFY(ask(s, u"third"_s)); // the newest: listed first in the sidebar
-        const QString firstId = s.sessions().at(0).id;
-        const QString thirdId = s.sessions().at(2).id;
+        const QString firstId = s.conversations()->sessions().at(0).id;
+        const QString thirdId = s.conversations()->sessions().at(2).id;
 
-        s._deleteChat(s.sessions().at(1).id); // not the active one
-        QCOMPARE(s.activeSessionId(), thirdId);
-        QCOMPARE(s.messages().first().content, u"third"_s);
+        s.conversations()->deleteChat(s.conversations()->sessions().at(1).id); // not the active one
+        QCOMPARE(s.conversations()->activeSessionId(), thirdId);
+        QCOMPARE(s.conversations()->messages().first().content, u"third"_s);
 
-        s._deleteChat(thirdId);
-        QCOMPARE(s.activeSessionId(), firstId);
-        QCOMPARE(s.messages().first().content, u"first"_s);
+        s.conversations()->deleteChat(thirdId);
+        QCOMPARE(s.conversations()->activeSessionId(), firstId);
+        QCOMPARE(s.conversations()->messages().first().content, u"first"_s);
         QTRY_VERIFY(!savedSessions(f).contains(u"third"_s));
     }
 
@@ -178,15 +182,16 @@ private Q_SLOTS:
         StateFixture f;
         QVERIFY(f.startAndWait());
         newChat(*f.state);
-        f.state->_deleteChat(u"nope"_s);
-        QCOMPARE(f.state->sessions().size(), 2);
+        f.state->conversations()->deleteChat(u"nope"_s);
+        QCOMPARE(f.state->conversations()->sessions().size(), 2);
     }
 
     void clearingWithoutAnActiveConversationDoesNothing() {
         StateFixture f; // not started: nothing is active
-        f.state->setMessages({user(u"x"_s)});
-        QVERIFY(waitFor(f.state->_clearHistory()));
-        QCOMPARE(f.state->messages().size(), 1);
+        f.state->conversations()->setMessages({user(u"x"_s)});
+        f.state->conversations()->clearHistory();
+        QVERIFY(f.state->store()->finishSaves());
+        QCOMPARE(f.state->conversations()->messages().size(), 1);
         QVERIFY(!QFile::exists(f.storePath()));
     }
 
@@ -195,40 +200,40 @@ private Q_SLOTS:
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
         QVERIFY(ask(s, u"hello"_s));
-        const QString firstId = s.activeSessionId();
+        const QString firstId = s.conversations()->activeSessionId();
         newChat(s);
-        QVERIFY(!s.isGenerating());
-        QVERIFY(s.messages().isEmpty());
-        QVERIFY(s.streamingText().isEmpty());
-        QVERIFY(!s.hasLastError());
+        QVERIFY(!s.generation()->isGenerating());
+        QVERIFY(s.conversations()->messages().isEmpty());
+        QVERIFY(s.generation()->streamingText().isEmpty());
+        QVERIFY(!s.generation()->hasLastError());
 
-        s._setActiveSession(firstId);
-        QCOMPARE(s.activeSessionId(), firstId);
-        QCOMPARE(s.messages().size(), 1);
-        s._setActiveSession(u"missing"_s);
-        QCOMPARE(s.activeSessionId(), s.sessions().first().id);
+        s.conversations()->openSession(firstId);
+        QCOMPARE(s.conversations()->activeSessionId(), firstId);
+        QCOMPARE(s.conversations()->messages().size(), 1);
+        s.conversations()->openSession(u"missing"_s);
+        QCOMPARE(s.conversations()->activeSessionId(), s.conversations()->sessions().first().id);
     }
 
     void ensureSessionRepairsAMissingActiveId() {
         StateFixture f;
         ChatScreenState &s = *f.state;
-        s._ensureSession();
-        QCOMPARE(s.sessions().size(), 1);
-        QCOMPARE(s.sessions().first().title, u"Chat 1"_s);
-        const QString id = s.activeSessionId();
-        s._ensureSession();
-        QCOMPARE(s.activeSessionId(), id);
+        s.conversations()->ensureSession();
+        QCOMPARE(s.conversations()->sessions().size(), 1);
+        QCOMPARE(s.conversations()->sessions().first().title, u"Chat 1"_s);
+        const QString id = s.conversations()->activeSessionId();
+        s.conversations()->ensureSession();
+        QCOMPARE(s.conversations()->activeSessionId(), id);
     }
 
     void commitAppliesSyncsSavesThenScrolls() {
         StateFixture f;
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
-        QSignalSpy messages(&s, &ChatScreenState::messagesChanged);
+        QSignalSpy messages(s.conversations(), &ConversationList::messagesChanged);
         QVERIFY(ask(s, u"saved?"_s));
         QVERIFY(messages.count() >= 1);
         QVERIFY(savedSessions(f).contains(u"saved?"_s));
-        QCOMPARE(active(s).messages, s.messages());
+        QCOMPARE(active(s).messages, s.conversations()->messages());
     }
 };
 

@@ -1,5 +1,6 @@
 // Matching conversations for the sidebar's search.
 #include "chatscreenstate.h"
+#include "conversationlist.h"
 #include "preferencestore.h"
 #include "sessionsearch.h"
 #include "testhelpers.h"
@@ -148,28 +149,33 @@ private Q_SLOTS:
         StateFixture f;
         QVERIFY(f.startAndWait());
         ChatScreenState &s = *f.state;
-        QVERIFY(waitFor(s._commitMessages([&] {
-            s.appendMessage({u"m"_s, u"Élan vital"_s, true});
-        })));
+        QVERIFY(commitMessages(s, [&] {
+            s.conversations()->appendMessage({u"m"_s, u"Élan vital"_s, true});
+        }));
         QTest::qWait(2);
-        s._createNewChat();
-        QCOMPARE(s.sessionModel()->rowCount(), 2);
+        s.conversations()->createNewChat();
+        QCOMPARE(s.conversations()->sessionModel()->rowCount(), 2);
 
-        QSignalSpy applied(&s, &ChatScreenState::searchApplied);
-        s.setSearchQuery(u"e"_s);
-        s.setSearchQuery(u"el"_s);
-        s.setSearchQuery(u"ELAN"_s);
-        QTRY_COMPARE(s.sessionModel()->rowCount(), 1);
-        const QModelIndex row = s.sessionModel()->index(0);
+        QSignalSpy applied(s.conversations(), &ConversationList::searchApplied);
+        s.conversations()->setSearchQuery(u"e"_s);
+        s.conversations()->setSearchQuery(u"el"_s);
+        s.conversations()->setSearchQuery(u"ELAN"_s);
+        QTRY_COMPARE(s.conversations()->sessionModel()->rowCount(), 1);
+        const QModelIndex row = s.conversations()->sessionModel()->index(0);
         QCOMPARE(row.data(SessionListModel::PreviewRole).toString(), u"Élan vital"_s);
 
         // Renaming a conversation while the query stands matches it again.
-        QVERIFY(s.renameSession(s.sessions().constLast().id, u"Elan notes"_s));
-        QTRY_COMPARE(s.sessionModel()->rowCount(), 2);
+        QVERIFY(s.conversations()->renameSession(s.conversations()->sessions().constLast().id,
+                                                 u"Elan notes"_s));
+        QTRY_COMPARE(s.conversations()->sessionModel()->rowCount(), 2);
 
-        s.setSearchQuery(QString());
-        QCOMPARE(s.sessionModel()->rowCount(), 2);
-        QCOMPARE(s.sessionModel()->index(1).data(SessionListModel::PreviewRole).toString(),
+        s.conversations()->setSearchQuery(QString());
+        QCOMPARE(s.conversations()->sessionModel()->rowCount(), 2);
+        QCOMPARE(s.conversations()
+                     ->sessionModel()
+                     ->index(1)
+                     .data(SessionListModel::PreviewRole)
+                     .toString(),
                  u"Élan vital"_s);
     }
 };

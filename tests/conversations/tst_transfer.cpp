@@ -1,6 +1,8 @@
 // Conversations to and from files: Markdown for people, the saved form for another machine.
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "conversationfiles.h"
+#include "conversationlist.h"
 #include "preferencestore.h"
 #include "sessiontransfer.h"
 #include "testhelpers.h"
@@ -85,7 +87,7 @@ private Q_SLOTS:
         StateFixture a;
         a.writeSessions(mine);
         QVERIFY(a.startAndWait());
-        QVERIFY(run(a.state->_exportAll(exported)));
+        QVERIFY(run(a.state->files()->writeAll(exported)));
         QCOMPARE(readAll(exported), sessionsToJson(mine));
         QCOMPARE(readAll(exported),
                  readAll(a.storePath()).isEmpty() ? QByteArray() : savedSessions(a));
@@ -94,16 +96,18 @@ private Q_SLOTS:
         StateFixture b;
         b.writeSessions({made(u"9"_s, u"Nine"_s, 0), theirs});
         QVERIFY(b.startAndWait());
-        QVERIFY(run(b.state->_importSessions(exported)));
-        QCOMPARE(b.state->noticeText(), u"Imported 2 conversations; skipped 1 already here"_s);
-        QCOMPARE(b.state->activeSessionId(), u"9"_s);
+        QVERIFY(run(b.state->files()->readSessions(exported)));
+        QCOMPARE(b.state->conversations()->noticeText(),
+                 u"Imported 2 conversations; skipped 1 already here"_s);
+        QCOMPARE(b.state->conversations()->activeSessionId(), u"9"_s);
         const QByteArray expected =
             sessionsToJson({made(u"9"_s, u"Nine"_s, 0), theirs, mine.at(0), mine.at(2)});
         QCOMPARE(savedSessions(b), expected);
 
         // Imported again: nothing more.
-        QVERIFY(run(b.state->_importSessions(exported)));
-        QCOMPARE(b.state->noticeText(), u"Imported 0 conversations; skipped 3 already here"_s);
+        QVERIFY(run(b.state->files()->readSessions(exported)));
+        QCOMPARE(b.state->conversations()->noticeText(),
+                 u"Imported 0 conversations; skipped 3 already here"_s);
         QCOMPARE(savedSessions(b), expected);
     }
 
@@ -134,10 +138,10 @@ private Q_SLOTS:
         f.writeSessions({made(u"1"_s, u"One"_s, 1)});
         QVERIFY(f.startAndWait());
         const QByteArray before = readAll(f.storePath());
-        QVERIFY(!run(f.state->_importSessions(path)));
-        QCOMPARE(f.state->noticeText(),
+        QVERIFY(!run(f.state->files()->readSessions(path)));
+        QCOMPARE(f.state->conversations()->noticeText(),
                  u"Nothing imported: wrong.json is not a file of exported conversations"_s);
-        QCOMPARE(f.state->sessions().size(), 1);
+        QCOMPARE(f.state->conversations()->sessions().size(), 1);
         QTest::qWait(50);
         QCOMPARE(readAll(f.storePath()), before);
     }
@@ -145,9 +149,9 @@ private Q_SLOTS:
     void aMissingFileIsReported() {
         StateFixture f;
         QVERIFY(f.startAndWait());
-        QVERIFY(!run(f.state->_importSessions(f.dir.filePath(u"nowhere.json"_s))));
-        QVERIFY(f.state->noticeText().startsWith(u"Could not import: "_s));
-        QCOMPARE(f.state->sessions().size(), 1);
+        QVERIFY(!run(f.state->files()->readSessions(f.dir.filePath(u"nowhere.json"_s))));
+        QVERIFY(f.state->conversations()->noticeText().startsWith(u"Could not import: "_s));
+        QCOMPARE(f.state->conversations()->sessions().size(), 1);
     }
 
     // "Imported …" is said once the save holding them is on disk; before, what is under way.
@@ -168,12 +172,12 @@ private Q_SLOTS:
         QVERIFY(f.startAndWait());
         QStringList notices;
         QList<qsizetype> savedWhenTold;
-        connect(f.state.get(), &ChatScreenState::noticeChanged, this, [&] {
-            notices.append(f.state->noticeText());
+        connect(f.state->conversations(), &ConversationList::noticeChanged, this, [&] {
+            notices.append(f.state->conversations()->noticeText());
             savedWhenTold.append(
                 sessionsFromJson(savedSessions(f)).value_or(QList<ChatSession>()).size());
         });
-        QVERIFY(run(f.state->_importSessions(path)));
+        QVERIFY(run(f.state->files()->readSessions(path)));
         QCOMPARE(notices,
                  (QStringList{u"Importing all.json…"_s, u"Saving 40 imported conversations…"_s,
                               u"Imported 40 conversations"_s}));
@@ -223,18 +227,19 @@ private Q_SLOTS:
         const QByteArray before = readAll(f.storePath());
         QElapsedTimer took;
         took.start();
-        QVERIFY(!run(f.state->_importSessions(path)));
+        QVERIFY(!run(f.state->files()->readSessions(path)));
         QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
-        const QString notice = f.state->noticeText();
+        const QString notice = f.state->conversations()->noticeText();
         QVERIFY2(
             notice.startsWith(u"Could not import: %1 %2"_s.arg(QFileInfo(path).fileName(), reason)),
             qPrintable(notice));
-        QCOMPARE(f.state->sessions().size(), 1);
+        QCOMPARE(f.state->conversations()->sessions().size(), 1);
         QCOMPARE(readAll(f.storePath()), before);
 
         // An export right after is not held up.
-        QVERIFY(run(f.state->_exportAll(files.filePath(u"out.json"_s))));
-        QCOMPARE(readAll(files.filePath(u"out.json"_s)), sessionsToJson(f.state->sessions()));
+        QVERIFY(run(f.state->files()->writeAll(files.filePath(u"out.json"_s))));
+        QCOMPARE(readAll(files.filePath(u"out.json"_s)),
+                 sessionsToJson(f.state->conversations()->sessions()));
     }
 
     // A copy the app kept of a store it could not wholly read is a file "Import…" takes: its
@@ -266,8 +271,9 @@ private Q_SLOTS:
         StateFixture b;
         b.writeSessions({made(u"9"_s, u"Nine"_s, 0), mine.at(1)});
         QVERIFY(b.startAndWait());
-        QVERIFY(run(b.state->_importSessions(a.dir.filePath(kept.first()))));
-        QCOMPARE(b.state->noticeText(), u"Imported 1 conversation; skipped 1 already here"_s);
+        QVERIFY(run(b.state->files()->readSessions(a.dir.filePath(kept.first()))));
+        QCOMPARE(b.state->conversations()->noticeText(),
+                 u"Imported 1 conversation; skipped 1 already here"_s);
         QCOMPARE(savedSessions(b),
                  sessionsToJson({made(u"9"_s, u"Nine"_s, 0), mine.at(1), mine.at(0)}));
     }
@@ -278,11 +284,12 @@ private Q_SLOTS:
         StateFixture f;
         f.writeSessions({made(u"1"_s, u"Soup"_s, 1, {{u"a"_s, u"Soup?"_s, true}})});
         QVERIFY(f.startAndWait());
-        QVERIFY(run(f.state->_exportMarkdown(u"1"_s, path)));
+        QVERIFY(run(f.state->files()->writeMarkdown(u"1"_s, path)));
         QCOMPARE(readAll(path), "# Soup\n\n**You**\n\nSoup?\n");
-        QCOMPARE(f.state->noticeText(), u"Exported to soup.md"_s);
-        QVERIFY(!run(f.state->_exportMarkdown(u"1"_s, files.filePath(u"no/such/dir/x.md"_s))));
-        QVERIFY(f.state->noticeText().startsWith(u"Could not export: "_s));
+        QCOMPARE(f.state->conversations()->noticeText(), u"Exported to soup.md"_s);
+        QVERIFY(
+            !run(f.state->files()->writeMarkdown(u"1"_s, files.filePath(u"no/such/dir/x.md"_s))));
+        QVERIFY(f.state->conversations()->noticeText().startsWith(u"Could not export: "_s));
     }
 };
 

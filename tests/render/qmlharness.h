@@ -9,7 +9,23 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <initializer_list>
 #include <memory>
+
+// The objects the chat screen's state holds under `names` (its properties of those names), as
+// the initial properties of a component that takes them.
+inline QVariantMap stateObjects(const QObject &state, std::initializer_list<const char *> names) {
+    QVariantMap objects;
+    for (const char *name : names)
+        objects.insert(QString::fromLatin1(name), state.property(name));
+    return objects;
+}
+
+// The objects a ChatArea takes.
+inline QVariantMap chatAreaObjects(const QObject &state) {
+    return stateObjects(state, {"messageModel", "scrollController", "conversations", "composer",
+                                "generation", "copyActions"});
+}
 
 // A window offscreen holding one item made from QML text that imports the application's module.
 struct QmlHarness {

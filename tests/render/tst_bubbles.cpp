@@ -1,8 +1,10 @@
 #include "chatscreenstate.h"
+#include "copyactions.h"
+#include "generation.h"
 #include "premiumtheme.h"
 #include "qmlharness.h"
 #include "replycontentmodel.h"
-#include "stateaccess.h"
+#include "streamingdriver.h"
 
 #include <QClipboard>
 #include <QSignalSpy>
@@ -98,12 +100,12 @@ private Q_SLOTS:
 
     void copyPillAndSelectionMenu() {
         ChatScreenState state;
-        QSignalSpy notices(&state, &ChatScreenState::copyNotice);
+        QSignalSpy notices(state.copyActions(), &CopyActions::copied);
         QmlHarness harness;
         QQuickItem *content = harness.load(
             "import Lumora\nReplyContent { width: 600; content: ReplyContentModel { text: "
             "\"Run:\\n```sh\\nmake test\\n```\\n\" } }",
-            {{u"chatState"_s, QVariant::fromValue(&state)}});
+            stateObjects(state, {"copyActions"}));
         QVERIFY(content);
         QVERIFY(harness.frame());
         auto *pill = harness.find("copyPill");
@@ -138,11 +140,11 @@ private Q_SLOTS:
 
     void replyBubbleCopiesItsText() {
         ChatScreenState state;
-        QSignalSpy notices(&state, &ChatScreenState::copyNotice);
+        QSignalSpy notices(state.copyActions(), &CopyActions::copied);
         QmlHarness harness;
         QQuickItem *bubble = harness.load(
             "import Lumora\nReplyBubble { width: 700; content: \"Hi\\n```js\\nx\\n```\\nBye\" }",
-            {{u"chatState"_s, QVariant::fromValue(&state)}});
+            stateObjects(state, {"generation", "copyActions"}));
         QVERIFY(bubble);
         auto *pill = harness.find("copyPill");
         // The copy row spans the bubble: the pill stands at its right end even for short text.
@@ -168,11 +170,12 @@ private Q_SLOTS:
 
     void streamingBubbleStates() {
         ChatScreenState state;
-        QSignalSpy notices(&state, &ChatScreenState::copyNotice);
-        StateTestAccess::setGenerating(state, true);
+        QSignalSpy notices(state.copyActions(), &CopyActions::copied);
+        StreamingDriver reply(state.generation());
+        reply.start();
         QmlHarness harness;
         QQuickItem *bubble = harness.load("import Lumora\nStreamingBubble { width: 700 }",
-                                          {{u"chatState"_s, QVariant::fromValue(&state)}});
+                                          stateObjects(state, {"generation", "copyActions"}));
         QVERIFY(bubble);
         auto *pill = harness.find("copyPill");
         auto *dots = harness.find("waitingDots");
@@ -194,25 +197,25 @@ private Q_SLOTS:
         QCOMPARE(notices.size(), 0);
 
         // Searching: the interim text drawn as Markdown.
-        StateTestAccess::setStreamingText(state, u"🌐 Searching the web..."_s);
+        reply.show(u"🌐 Searching the web..."_s);
         QVERIFY(harness.frame());
         QVERIFY(content->isVisible());
         QVERIFY(!dots->isVisible());
         QCOMPARE(model->rowCount(), 1);
 
         // Streaming: the reply so far, split as a reply; an open fence is still text.
-        StateTestAccess::setStreamingText(state, {});
-        StateTestAccess::appendPiece(state, u"Here:\n```py\nprint(1)\n"_s);
+        reply.show({});
+        reply.receive(u"Here:\n```py\nprint(1)\n"_s);
         QVERIFY(harness.frame());
         QCOMPARE(model->rowCount(), 1);
         QVERIFY(!model->index(0).data(ReplyContentModel::IsCodeRole).toBool());
-        StateTestAccess::appendPiece(state, u"```\n"_s);
-        QVERIFY(harness.frame());
-        QCOMPARE(model->rowCount(), 2);
+        // Pieces after the first of a frame are announced when the frame ends.
+        reply.receive(u"```\n"_s);
+        QTRY_COMPARE(model->rowCount(), 2);
         QVERIFY(model->index(1).data(ReplyContentModel::IsCodeRole).toBool());
 
         // Failed: the error text in the error colour, no pill.
-        StateTestAccess::setLastError(state, u"Connection error: refused"_s);
+        reply.fail(u"Connection error: refused"_s);
         QVERIFY(harness.frame());
         QVERIFY(!pill->isVisible());
         QVERIFY(error->isVisible());
@@ -227,7 +230,7 @@ private Q_SLOTS:
         QmlHarness harness;
         QQuickItem *bubble =
             harness.load("import Lumora\nReplyBubble { width: 400; content: \"x\" }",
-                         {{u"chatState"_s, QVariant::fromValue(&state)}});
+                         stateObjects(state, {"generation", "copyActions"}));
         QVERIFY(bubble);
         auto *frame = harness.find("frame");
         QCOMPARE(frame->property("endColor").value<QColor>(), QColor(0xFFFFFFFF)); // inputGlass

@@ -1,5 +1,7 @@
 #include "chatscreenstate.h"
-#include "stateaccess.h"
+#include "copyactions.h"
+#include "generation.h"
+#include "streamingdriver.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -39,8 +41,8 @@ private Q_SLOTS:
         QFETCH(QString, content);
         QFETCH(QString, copied);
         ChatScreenState state;
-        QSignalSpy notices(&state, &ChatScreenState::copyNotice);
-        state.copyReplyText(content);
+        QSignalSpy notices(state.copyActions(), &CopyActions::copied);
+        state.copyActions()->copyReplyText(content);
         if (copied.isNull()) {
             QCOMPARE(QGuiApplication::clipboard()->text(), untouched);
             QCOMPARE(notices.size(), 0);
@@ -69,12 +71,12 @@ private Q_SLOTS:
         QFETCH(QString, copied);
         QFETCH(QString, notice);
         ChatScreenState state;
-        QSignalSpy notices(&state, &ChatScreenState::copyNotice);
-        StateTestAccess::setGenerating(state, true);
-        StateTestAccess::setStreamingText(state, u"earlier text"_s);
+        QSignalSpy notices(state.copyActions(), &CopyActions::copied);
+        StreamingDriver reply(state.generation());
+        reply.show(u"earlier text"_s);
         // The text at the moment of the tap counts, not the one drawn before.
-        StateTestAccess::setStreamingText(state, streamingText);
-        state.copyStreamingText();
+        reply.show(streamingText);
+        state.copyActions()->copyStreamingText();
         if (copied.isNull()) {
             QCOMPARE(QGuiApplication::clipboard()->text(), untouched);
             QCOMPARE(notices.size(), 0);
@@ -95,11 +97,11 @@ private Q_SLOTS:
     void codeIsCopiedUnchangedEveryTap() {
         QFETCH(QString, code);
         ChatScreenState state;
-        QSignalSpy notices(&state, &ChatScreenState::copyNotice);
-        state.copyCode(code);
+        QSignalSpy notices(state.copyActions(), &CopyActions::copied);
+        state.copyActions()->copyCode(code);
         QCOMPARE(QGuiApplication::clipboard()->text(), code);
         QGuiApplication::clipboard()->setText(untouched);
-        state.copyCode(code);
+        state.copyActions()->copyCode(code);
         QCOMPARE(QGuiApplication::clipboard()->text(), code);
         QCOMPARE(notices.size(), 2);
         for (const auto &args : notices)

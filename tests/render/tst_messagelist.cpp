@@ -1,8 +1,12 @@
 #include "chatscreenstate.h"
+#include "conversationlist.h"
+#include "generation.h"
 #include "markdownchunks.h"
 #include "messagelistmodel.h"
 #include "qmlharness.h"
-#include "stateaccess.h"
+#include "scrollcontroller.h"
+#include "streamingdriver.h"
+#include "testhelpers.h"
 
 #include <QAbstractItemModelTester>
 #include <QQuickTextDocument>
@@ -94,8 +98,10 @@ private Q_SLOTS:
         ChatScreenState state;
         QAbstractItemModelTester tester(state.messageModel(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        state.setMessages(conversation(messages));
-        StateTestAccess::setGenerating(state, generating);
+        state.conversations()->setMessages(conversation(messages));
+        StreamingDriver reply(state.generation());
+        if (generating)
+            reply.start();
         QCOMPARE(kindsOf(*state.messageModel()), kinds);
         if (messages > 0) {
             const QModelIndex first = state.messageModel()->index(0);
@@ -110,36 +116,39 @@ private Q_SLOTS:
     void aRequestsLifeKeepsTheItemsInStep() {
         // The road of a question: the first message replaces the welcome item, the streaming
         // item comes and goes, the reply takes its place.
-        ChatScreenState state;
+        StateFixture f;
+        ChatScreenState &state = *f.state;
         QAbstractItemModelTester tester(state.messageModel(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto *model = state.messageModel();
+        StreamingDriver reply(state.generation());
         QCOMPARE(kindsOf(*model), (Kinds{W}));
-        state.appendMessage({u"1"_s, u"Hi"_s, true});
-        StateTestAccess::setGenerating(state, true);
+        state.conversations()->appendMessage({u"1"_s, u"Hi"_s, true});
+        reply.start();
         QCOMPARE(kindsOf(*model), (Kinds{M, S}));
-        state.appendMessage({u"2"_s, u"Hello"_s, false});
-        state.appendMessage({u"3"_s, u"Connection error: x"_s, false});
+        state.conversations()->appendMessage({u"2"_s, u"Hello"_s, false});
+        state.conversations()->appendMessage({u"3"_s, u"Connection error: x"_s, false});
         QCOMPARE(kindsOf(*model), (Kinds{M, M, M, S}));
-        StateTestAccess::setGenerating(state, false);
+        QVERIFY(waitFor(reply.drop()));
         QCOMPARE(kindsOf(*model), (Kinds{M, M, M}));
         QCOMPARE(model->index(2).data(MessageListModel::ContentRole).toString(),
                  u"Connection error: x"_s);
         // Cleared while a reply is still generated.
-        StateTestAccess::setGenerating(state, true);
-        state.setMessages({});
+        reply.start();
+        state.conversations()->setMessages({});
         QCOMPARE(kindsOf(*model), (Kinds{W, S}));
     }
 
     void bubblesArePlacedByKind() {
         ChatScreenState state;
-        state.setMessages(conversation(3));
-        StateTestAccess::setGenerating(state, true);
+        state.conversations()->setMessages(conversation(3));
+        StreamingDriver streamingReply(state.generation());
+        streamingReply.start();
         QmlHarness harness;
         harness.window.resize(1000, 800);
         // The list is narrower than the window, as beside the sidebar.
         QQuickItem *list = harness.load("import Lumora\nChatArea { width: 900; height: 800 }",
-                                        {{u"chatState"_s, QVariant::fromValue(&state)}});
+                                        chatAreaObjects(state));
         QVERIFY(list);
         QVERIFY(harness.frame());
 
@@ -165,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(placement(list, itemAt(list, 1)).width(), 700 - 40.0);
 
         // The welcome bubble spans the list's content width, whatever the window.
-        state.setMessages({});
+        state.conversations()->setMessages({});
         QVERIFY(harness.frame());
         list->setWidth(1150);
         QVERIFY(harness.frame());
@@ -181,10 +190,11 @@ private Q_SLOTS:
     void aHugeFinishedReplyIsShownAndScrolledInShortPieces() {
         const QString reply = u"tok "_s.repeated(125'000).trimmed();
         ChatScreenState state;
-        state.setMessages({{u"1"_s, u"Say tok forever."_s, true}, {u"2"_s, reply, false}});
+        state.conversations()->setMessages(
+            {{u"1"_s, u"Say tok forever."_s, true}, {u"2"_s, reply, false}});
         QmlHarness harness;
         QQuickItem *list = harness.load("import Lumora\nChatArea { width: 1000; height: 800 }",
-                                        {{u"chatState"_s, QVariant::fromValue(&state)}});
+                                        chatAreaObjects(state));
         QVERIFY(list);
         QVERIFY(harness.frame());
 
@@ -241,19 +251,20 @@ private Q_SLOTS:
     void scrollToBottomAnimatesToTheEndAfterTheNextFrame() {
         ChatScreenState state;
         // Not laid out: the request does nothing and does not fail.
-        state._scrollToBottom();
+        state.scrollController()->scrollToEndAfterNextFrame();
         QVERIFY(!state.scrollController()->isAnimating());
 
-        state.setMessages(conversation(60, 3));
+        state.conversations()->setMessages(conversation(60, 3));
         QmlHarness harness;
         QQuickItem *list = harness.load("import Lumora\nChatArea { width: 1000; height: 600 }",
-                                        {{u"chatState"_s, QVariant::fromValue(&state)}});
+                                        chatAreaObjects(state));
         QVERIFY(list);
         QVERIFY(harness.frame());
         const qreal top = list->property("contentY").toReal();
 
-        state._scrollToBottom();
-        state._scrollToBottom(); // several requests before one frame: one animation to the end
+        state.scrollController()->scrollToEndAfterNextFrame();
+        state.scrollController()->scrollToEndAfterNextFrame(); // several requests before one frame:
+                                                               // one animation to the end
         QCOMPARE(list->property("contentY").toReal(), top);
         QVERIFY(!state.scrollController()->isAnimating());
         QVERIFY(harness.frame());
@@ -265,29 +276,34 @@ private Q_SLOTS:
     }
 
     void nothingElseMovesTheList() {
-        ChatScreenState state;
-        state.setMessages(conversation(60, 3));
+        StateFixture f;
+        ChatScreenState &state = *f.state;
+        state.conversations()->setMessages(conversation(60, 3));
         QmlHarness harness;
         QQuickItem *list = harness.load("import Lumora\nChatArea { width: 1000; height: 600 }",
-                                        {{u"chatState"_s, QVariant::fromValue(&state)}});
+                                        chatAreaObjects(state));
         QVERIFY(list);
         QVERIFY(harness.frame());
         list->setProperty("contentY", 1500);
         QVERIFY(harness.frame());
         const qreal contentY = list->property("contentY").toReal();
 
+        // What the rows themselves do to the list is looked at here: the reply's requests to
+        // follow it to its end are cut off.
+        QObject::disconnect(state.generation(), &Generation::followWanted, state.scrollController(),
+                            nullptr);
         // A message added, a reply begun: what is in view stays where it is.
-        state.appendMessage({u"x"_s, u"Another question"_s, true});
-        StateTestAccess::setGenerating(state, true);
-        StateTestAccess::setStreamingText(state, u"Some reply"_s);
+        state.conversations()->appendMessage({u"x"_s, u"Another question"_s, true});
+        StreamingDriver reply(state.generation());
+        reply.show(u"Some reply"_s);
         QVERIFY(harness.frame());
         QCOMPARE(list->property("contentY").toReal(), contentY);
 
         // Another conversation of the same length: the same offset from the top of the content.
         const qreal offset = offsetOf(list);
         QVERIFY(offset > 1000);
-        StateTestAccess::setGenerating(state, false);
-        state.setMessages(conversation(80, 3));
+        QVERIFY(waitFor(reply.drop()));
+        state.conversations()->setMessages(conversation(80, 3));
         QVERIFY(harness.frame());
         // Items not yet built are placed by estimate, so the offset holds to within an item;
         // going back to the top or to the end would be far off.
@@ -295,7 +311,7 @@ private Q_SLOTS:
                  qPrintable(u"%1 vs %2"_s.arg(offsetOf(list)).arg(offset)));
 
         // A shorter conversation: the offset stays within the new content.
-        state.setMessages(conversation(4));
+        state.conversations()->setMessages(conversation(4));
         QVERIFY(harness.frame());
         QCOMPARE(list->property("contentY").toReal(), endOf(list));
         QCOMPARE(offsetOf(list), 0.0);

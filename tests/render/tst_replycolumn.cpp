@@ -1,4 +1,5 @@
 #include "qmlharness.h"
+#include "replycolumn.h"
 
 #include <QTest>
 
@@ -49,10 +50,8 @@ QQuickItem *columnOf(QQuickItem *view) {
 }
 
 QQuickItem *pieceAt(QQuickItem *view, int row) {
-    QQuickItem *piece = nullptr;
-    QMetaObject::invokeMethod(columnOf(view), "pieceAt", Q_RETURN_ARG(QQuickItem *, piece),
-                              Q_ARG(int, row));
-    return piece;
+    const auto *column = qobject_cast<ReplyColumn *>(columnOf(view));
+    return column ? column->pieceAt(row) : nullptr;
 }
 
 QList<qreal> tops(QQuickItem *view, int rows) {

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "chatscreenstate.h"
+#include "composer.h"
+#include "conversationlist.h"
+#include "generation.h"
 #include "loopbackmodelserver.h"
+#include "modelcatalogue.h"
+#include "settings.h"
 #include "showntexts.h"
+#include "statestore.h"
 #include "testhelpers.h"
 
 #include <QTest>
@@ -24,29 +30,30 @@ struct ChatAgainstServer {
             return false;
         fixture.writeStore("{\"ollama_endpoint\":" + loopback::ModelServer::jsonString(endpoint) +
                            ",\"context_window\":" + QByteArray::number(window) + '}');
-        if (!waitFor(state._restoreState()))
+        if (!waitFor(state.store()->restore()))
             return false;
-        state._ensureSession();
-        state.setSelectedModel(server.models().first());
+        state.conversations()->ensureSession();
+        state.models()->setSelectedModel(server.models().first());
         return true;
     }
 
-    // Starts sending `question`; the task ends after the finishing step.
+    // Starts sending `question`; the task ends once its answer is in and saved (at once when
+    // the send is refused).
     QCoro::Task<> send(const QString &question) {
-        state.promptController()->setText(question);
-        return state._sendMessage();
+        state.composer()->setText(question);
+        return sendPrompt(state);
     }
     bool ask(const QString &question) { return waitFor(send(question), 30000); }
 
     QStringList contents() const {
         QStringList out;
-        for (const ChatMessage &m : state.messages())
+        for (const ChatMessage &m : state.conversations()->messages())
             out.append(m.content);
         return out;
     }
     QStringList contentsOf(const QString &sessionId) const {
         QStringList out;
-        for (const ChatSession &s : state.sessions()) {
+        for (const ChatSession &s : state.conversations()->sessions()) {
             if (s.id == sessionId) {
                 for (const ChatMessage &m : s.messages)
                     out.append(m.content);

@@ -3,6 +3,8 @@
 #include "apikeystore.h"
 #include "chatscreenstate.h"
 #include "loopbackmodelserver.h"
+#include "modelcatalogue.h"
+#include "statestore.h"
 #include "testhelpers.h"
 
 #include <QGuiApplication>
@@ -145,9 +147,9 @@ private Q_SLOTS:
         QStringList order;
         connect(ApiKeyStore::instance(), &ApiKeyStore::keyLoaded, &state,
                 [&] { order.append(u"key"_s); });
-        connect(&state, &ChatScreenState::restored, &state, [&] { order.append(u"restored"_s); });
+        connect(state.store(), &StateStore::restored, &state, [&] { order.append(u"restored"_s); });
         state.start();
-        QTRY_COMPARE_WITH_TIMEOUT(state.availableModels(), own.models(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(state.models()->availableModels(), own.models(), 20000);
         QCOMPARE(order.join(u","_s), u"key,restored"_s);
 
         QVERIFY(!atDefault.requestsFor("/api/tags").isEmpty());

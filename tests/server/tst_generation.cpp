@@ -175,12 +175,12 @@ private Q_SLOTS:
         if (connectionError)
             QVERIFY2(isConnectionError(contents.takeLast()), qPrintable(chat.contents().last()));
         QCOMPARE(contents, added);
-        for (const ChatMessage &m : chat.state.messages().mid(1))
+        for (const ChatMessage &m : chat.state.conversations()->messages().mid(1))
             QVERIFY(!m.isUser);
-        QVERIFY(!chat.state.isGenerating());
-        QVERIFY(chat.state.streamingText().isEmpty());
-        QVERIFY(!chat.state.hasLastError());
-        QVERIFY(chat.state.canSend() == false); // the field was cleared
+        QVERIFY(!chat.state.generation()->isGenerating());
+        QVERIFY(chat.state.generation()->streamingText().isEmpty());
+        QVERIFY(!chat.state.generation()->hasLastError());
+        QVERIFY(chat.state.composer()->canSend() == false); // the field was cleared
     }
 
     void answerIsSavedWithTheConversation() {
@@ -213,31 +213,31 @@ private Q_SLOTS:
             ",\"chat_sessions\":" + loopback::ModelServer::jsonString(QString::fromUtf8(sessions)) +
             ",\"active_session_id\":\"250\"}");
         ChatScreenState &state = chat.state;
-        QSignalSpy restored(&state, &ChatScreenState::restored);
+        QSignalSpy restored(state.store(), &StateStore::restored);
         state.start();
-        state.setSelectedModel(chat.server.models().first());
-        state.promptController()->setText(u"asked early?"_s);
+        state.models()->setSelectedModel(chat.server.models().first());
+        state.composer()->setText(u"asked early?"_s);
         QVERIFY(restored.isEmpty());
-        QVERIFY(!state.canSend()); // the send control shows "not ready"
-        QVERIFY(waitFor(state._sendMessage()));
-        QCOMPARE(state.promptController()->text(), u"asked early?"_s);
+        QVERIFY(!state.composer()->canSend()); // the send control shows "not ready"
+        QVERIFY(waitFor(sendPrompt(state)));
+        QCOMPARE(state.composer()->text(), u"asked early?"_s);
         QVERIFY(chat.server.requestsFor("/api/generate").isEmpty());
 
         QVERIFY(restored.wait(10000));
         // The model list asked for at start is answered (from wherever it was sent): the model
         // is chosen again after it.
         QTRY_VERIFY_WITH_TIMEOUT(!chat.server.requestsFor("/api/tags").isEmpty() ||
-                                     !state.modelStatus().isEmpty(),
+                                     !state.models()->status().isEmpty(),
                                  10000);
         QTest::qWait(50);
-        state.setSelectedModel(chat.server.models().first());
-        QVERIFY(state.canSend());
-        QCOMPARE(state.sessions().size(), 300);
-        QVERIFY(waitFor(state._sendMessage(), 30000));
-        QCOMPARE(state.activeSessionId(), u"250"_s);
+        state.models()->setSelectedModel(chat.server.models().first());
+        QVERIFY(state.composer()->canSend());
+        QCOMPARE(state.conversations()->sessions().size(), 300);
+        QVERIFY(waitFor(sendPrompt(state), 30000));
+        QCOMPARE(state.conversations()->activeSessionId(), u"250"_s);
         QCOMPARE(chat.contentsOf(u"250"_s), (QStringList{QString(2000, u'x'), u"asked early?"_s,
                                                          u"Hello from the loopback server."_s}));
-        QCOMPARE(state.sessions().size(), 300);
+        QCOMPARE(state.conversations()->sessions().size(), 300);
     }
 
     void unreachableServer() {
@@ -346,13 +346,13 @@ private Q_SLOTS:
             QVERIFY(chat.open());
         } else {
             QVERIFY(chat.server.listen());
-            chat.state._ensureSession();
+            chat.state.conversations()->ensureSession();
         }
         QVERIFY(chat.ask(question));
-        QCOMPARE(chat.state.promptController()->text(), question);
-        QVERIFY(chat.state.messages().isEmpty());
+        QCOMPARE(chat.state.composer()->text(), question);
+        QVERIFY(chat.state.conversations()->messages().isEmpty());
         QVERIFY(chat.server.requests().isEmpty());
-        QVERIFY(!chat.state.isGenerating());
+        QVERIFY(!chat.state.generation()->isGenerating());
     }
 
     void secondSendWhileAnswering() {
@@ -360,9 +360,9 @@ private Q_SLOTS:
         QVERIFY(chat.open());
         chat.server.setStreamTiming(std::chrono::milliseconds(300), std::chrono::milliseconds(0));
         auto first = chat.send(u"first"_s);
-        QTRY_VERIFY(chat.state.isGenerating());
+        QTRY_VERIFY(chat.state.generation()->isGenerating());
         QVERIFY(chat.ask(u"second"_s));
-        QCOMPARE(chat.state.promptController()->text(), u"second"_s);
+        QCOMPARE(chat.state.composer()->text(), u"second"_s);
         QVERIFY(waitFor(std::move(first)));
         QCOMPARE(chat.server.requestsFor("/api/generate").size(), 1);
         QCOMPARE(chat.contents(), (QStringList{u"first"_s, u"Hello from the loopback server."_s}));
@@ -376,9 +376,9 @@ private Q_SLOTS:
         });
         chat.server.setStreamTiming(std::chrono::milliseconds(0), std::chrono::milliseconds(150));
         QStringList shown;
-        connect(&chat.state, &ChatScreenState::streamingTextChanged, this, [&] {
-            if (shown.isEmpty() || shown.last() != chat.state.streamingText())
-                shown.append(chat.state.streamingText());
+        connect(chat.state.generation(), &Generation::streamingTextChanged, this, [&] {
+            if (shown.isEmpty() || shown.last() != chat.state.generation()->streamingText())
+                shown.append(chat.state.generation()->streamingText());
         });
         QVERIFY(chat.ask(u"q"_s));
         QVERIFY2(shown.contains(u"one"_s) && shown.contains(u"one two"_s),
@@ -396,7 +396,7 @@ private Q_SLOTS:
         chat.server.setReplyMaker([&](const QString &) { return pieces; });
         QElapsedTimer clock;
         int announced = 0;
-        connect(&chat.state, &ChatScreenState::streamingTextChanged, this, [&] {
+        connect(chat.state.generation(), &Generation::streamingTextChanged, this, [&] {
             if (!clock.isValid())
                 clock.start();
             ++announced;
@@ -424,11 +424,11 @@ private Q_SLOTS:
         QFETCH(QStringList, added);
         ChatAgainstServer chat;
         QVERIFY(chat.open());
-        chat.state.setInternetEnabled(true);
+        chat.state.composer()->setInternetEnabled(true);
         chat.server.enqueue("/api/generate", answer);
         QStringList shown;
-        connect(&chat.state, &ChatScreenState::streamingTextChanged, this,
-                [&] { shown.append(chat.state.streamingText()); });
+        connect(chat.state.generation(), &Generation::streamingTextChanged, this,
+                [&] { shown.append(chat.state.generation()->streamingText()); });
         QVERIFY(chat.ask(u"q"_s));
         QVERIFY(shown.contains(kSearching));
         QCOMPARE(chat.contents().mid(1), added);
@@ -440,7 +440,7 @@ private Q_SLOTS:
     void webSearchAndUnreachableServer() {
         ChatAgainstServer chat;
         QVERIFY(chat.openAt(u"http://127.0.0.1:%1"_s.arg(closedPort())));
-        chat.state.setInternetEnabled(true);
+        chat.state.composer()->setInternetEnabled(true);
         QVERIFY(chat.ask(u"q"_s));
         QCOMPARE(chat.contents().size(), 3);
         QCOMPARE(chat.contents().at(1), kSearching);

@@ -59,7 +59,7 @@ private Q_SLOTS:
         chat.server.enqueue("/api/generate", answer);
         QVERIFY(chat.ask(u"q"_s));
         QCOMPARE(chat.contents().mid(1), added);
-        QVERIFY(!chat.state.isGenerating());
+        QVERIFY(!chat.state.generation()->isGenerating());
         // The app lives on: the next question is answered as usual.
         QVERIFY(chat.ask(u"again"_s));
         QCOMPARE(chat.contents().last(), kHello);
@@ -143,8 +143,8 @@ private Q_SLOTS:
 
         ChatAgainstServer listing;
         QVERIFY(listing.openAt(*endless + u"/list"_s));
-        QVERIFY(waitFor(listing.state._loadAvailableModels()));
-        QCOMPARE(listing.state.modelStatus(), kListFailed);
+        QVERIFY(loadModels(*listing.state.models()));
+        QCOMPARE(listing.state.models()->status(), kListFailed);
         process.kill();
         process.waitForFinished();
     }
@@ -165,11 +165,11 @@ private Q_SLOTS:
         ChatAgainstServer chat;
         QVERIFY(chat.open());
         chat.server.enqueue("/api/tags", answer);
-        QVERIFY(waitFor(chat.state._loadAvailableModels()));
-        QCOMPARE(chat.state.availableModels(), models);
-        QCOMPARE(chat.state.modelStatus(), status);
-        QVERIFY(waitFor(chat.state._loadAvailableModels()));
-        QCOMPARE(chat.state.availableModels(), chat.server.models());
+        QVERIFY(loadModels(*chat.state.models()));
+        QCOMPARE(chat.state.models()->availableModels(), models);
+        QCOMPARE(chat.state.models()->status(), status);
+        QVERIFY(loadModels(*chat.state.models()));
+        QCOMPARE(chat.state.models()->availableModels(), chat.server.models());
     }
 };
 

@@ -1,8 +1,10 @@
 #include "chatscreenstate.h"
 #include "loopbackmodelserver.h"
+#include "modelcatalogue.h"
 #include "modelserverrequest.h"
 #include "preferencestore.h"
 #include "serverseam.h"
+#include "statestore.h"
 #include "testhelpers.h"
 
 #include <QFile>
@@ -31,7 +33,7 @@ QByteArray fixture(const QString &name) {
 // loads are the ones a test makes.
 bool restoreWithEndpoint(StateFixture &f, const QString &endpoint) {
     f.writeStore("{\"ollama_endpoint\":" + ModelServer::jsonString(endpoint) + '}');
-    return waitFor(f.state->_restoreState());
+    return waitFor(f.state->store()->restore());
 }
 
 // A port nothing listens on.
@@ -127,31 +129,31 @@ private Q_SLOTS:
         StateFixture f;
         QVERIFY(restoreWithEndpoint(f, server.baseUrl()));
         if (!selectedBefore.isEmpty())
-            f.state->setSelectedModel(selectedBefore);
-        QSignalSpy changed(f.state.get(), &ChatScreenState::modelsChanged);
+            f.state->models()->setSelectedModel(selectedBefore);
+        QSignalSpy changed(f.state->models(), &ModelCatalogue::availableModelsChanged);
 
-        QVERIFY(waitFor(f.state->_loadAvailableModels()));
-        QCOMPARE(f.state->availableModels(), models);
-        QCOMPARE(f.state->selectedModel(), selected);
-        QCOMPARE(f.state->modelStatus(), status);
+        QVERIFY(loadModels(*f.state->models()));
+        QCOMPARE(f.state->models()->availableModels(), models);
+        QCOMPARE(f.state->models()->selectedModel(), selected);
+        QCOMPARE(f.state->models()->status(), status);
         QCOMPARE(changed.count(), 1);
     }
 
     void unreachableServer() {
         StateFixture f;
         QVERIFY(restoreWithEndpoint(f, u"http://127.0.0.1:%1"_s.arg(closedPort())));
-        f.state->setSelectedModel(u"chosen"_s);
-        QVERIFY(waitFor(f.state->_loadAvailableModels()));
-        QCOMPARE(f.state->availableModels(), QStringList{kFallback});
-        QCOMPARE(f.state->selectedModel(), kFallback);
-        QCOMPARE(f.state->modelStatus(), kFailed);
+        f.state->models()->setSelectedModel(u"chosen"_s);
+        QVERIFY(loadModels(*f.state->models()));
+        QCOMPARE(f.state->models()->availableModels(), QStringList{kFallback});
+        QCOMPARE(f.state->models()->selectedModel(), kFallback);
+        QCOMPARE(f.state->models()->status(), kFailed);
     }
 
     void baseUrlThatIsNoUrl() {
         StateFixture f;
         QVERIFY(restoreWithEndpoint(f, u"not a url"_s));
-        QVERIFY(waitFor(f.state->_loadAvailableModels()));
-        QCOMPARE(f.state->modelStatus(), kFailed);
+        QVERIFY(loadModels(*f.state->models()));
+        QCOMPARE(f.state->models()->status(), kFailed);
     }
 
     // The limit covers the whole exchange: a head in time with a body that is late fails too.
@@ -179,8 +181,8 @@ private Q_SLOTS:
         server.enqueue("/api/tags", answer);
         StateFixture f;
         QVERIFY(restoreWithEndpoint(f, server.baseUrl()));
-        QVERIFY(waitFor(f.state->_loadAvailableModels()));
-        QCOMPARE(f.state->modelStatus(), status);
+        QVERIFY(loadModels(*f.state->models()));
+        QCOMPARE(f.state->models()->status(), status);
     }
 
     void requestIsAPlainGet_data() {
@@ -200,10 +202,10 @@ private Q_SLOTS:
         server.enqueue(target, ModelServer::tagsAnswer({u"a"_s}));
         StateFixture f;
         QVERIFY(restoreWithEndpoint(f, server.baseUrl() + suffix));
-        QVERIFY(waitFor(f.state->_loadAvailableModels()));
+        QVERIFY(loadModels(*f.state->models()));
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().first().target, target);
-        QCOMPARE(f.state->availableModels(), QStringList{u"a"_s});
+        QCOMPARE(f.state->models()->availableModels(), QStringList{u"a"_s});
         const loopback::RecordedRequest &request = server.requests().first();
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.target, target);
@@ -224,16 +226,16 @@ private Q_SLOTS:
         StateFixture f;
         QVERIFY(restoreWithEndpoint(f, server.baseUrl()));
         QStringList seen;
-        connect(f.state.get(), &ChatScreenState::modelsChanged, this,
-                [&] { seen.append(f.state->availableModels().join(u',')); });
+        connect(f.state->models(), &ModelCatalogue::availableModelsChanged, this,
+                [&] { seen.append(f.state->models()->availableModels().join(u',')); });
 
-        auto first = f.state->_loadAvailableModels();
+        QSignalSpy loaded(f.state->models(), &ModelCatalogue::loaded);
+        f.state->models()->load();
         QTRY_COMPARE(server.requests().size(), 1);
-        auto second = f.state->_loadAvailableModels();
-        QVERIFY(waitFor(std::move(first)));
-        QVERIFY(waitFor(std::move(second)));
+        f.state->models()->load();
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 10000);
         QCOMPARE(seen, (QStringList{u"fast"_s, u"slow"_s}));
-        QCOMPARE(f.state->selectedModel(), u"slow"_s);
+        QCOMPARE(f.state->models()->selectedModel(), u"slow"_s);
     }
 
     void nothingAppliedOnceTheStateIsGone() {
@@ -244,11 +246,12 @@ private Q_SLOTS:
         server.enqueue("/api/tags", slow);
         auto f = std::make_unique<StateFixture>();
         QVERIFY(restoreWithEndpoint(*f, server.baseUrl()));
-        auto load = f->state->_loadAvailableModels();
+        f->state->models()->load();
         QTRY_COMPARE(server.requests().size(), 1);
         f.reset();
-        QVERIFY(waitFor(std::move(load)));
-        QVERIFY(server.requests().first().answered);
+        // The answer comes to a load whose catalogue is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests().first().answered, 10000);
+        QTest::qWait(50);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "chatscreenstate.h"
+#include "conversationlist.h"
 #include "prompt.h"
 
 #include <QTest>
@@ -66,11 +67,12 @@ private Q_SLOTS:
 
     void historyOfTheState() {
         ChatScreenState state;
-        state._ensureSession();
-        state.appendMessage({u"1"_s, u"hi"_s, true});
-        state.appendMessage({u"2"_s, u"Hello!"_s, false});
-        QCOMPARE(state._buildHistoryContext(1), u"Assistant: Hello!"_s);
-        QCOMPARE(state._buildHistoryContext(12), u"User: hi\nAssistant: Hello!"_s);
+        state.conversations()->ensureSession();
+        state.conversations()->appendMessage({u"1"_s, u"hi"_s, true});
+        state.conversations()->appendMessage({u"2"_s, u"Hello!"_s, false});
+        QCOMPARE(buildHistoryText(state.conversations()->messages(), 1), u"Assistant: Hello!"_s);
+        QCOMPARE(buildHistoryText(state.conversations()->messages(), 12),
+                 u"User: hi\nAssistant: Hello!"_s);
     }
 
     // Trimming removes the Unicode White_Space characters and nothing else.

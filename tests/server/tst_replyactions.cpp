@@ -24,11 +24,11 @@ struct TwoConversations : ChatAgainstServer {
     bool openTwo() {
         if (!open())
             return false;
-        a = state.activeSessionId();
+        a = state.conversations()->activeSessionId();
         QTest::qWait(2);
-        state._createNewChat();
-        b = state.activeSessionId();
-        state._setActiveSession(a);
+        state.conversations()->createNewChat();
+        b = state.conversations()->activeSessionId();
+        state.conversations()->openSession(a);
         return a != b;
     }
     QString saved() const {
@@ -90,17 +90,17 @@ private Q_SLOTS:
         if (beforeTheHead)
             QTRY_COMPARE(chat.server.requests().size(), 1);
         else
-            QTRY_VERIFY(chat.state.streamingText().contains(u"one"_s));
+            QTRY_VERIFY(chat.state.generation()->streamingText().contains(u"one"_s));
         if (!onScreen)
-            chat.state._setActiveSession(chat.b);
+            chat.state.conversations()->openSession(chat.b);
 
         QElapsedTimer sinceStop;
         sinceStop.start();
         if (onScreen) {
-            QVERIFY(chat.state.leaveEditOrStop()); // Esc
+            QVERIFY(chat.state.composer()->leaveEditOrStop()); // Esc
         } else {
-            QVERIFY(!chat.state.leaveEditOrStop()); // nothing under way on screen
-            chat.state._stopReply(chat.a);
+            QVERIFY(!chat.state.composer()->leaveEditOrStop()); // nothing under way on screen
+            chat.state.generation()->stopSession(chat.a);
         }
         // The server sees the connection closed at once, not when the answer would have ended.
         QVERIFY2(hungUp.count() == 1 || hungUp.wait(100),
@@ -109,13 +109,13 @@ private Q_SLOTS:
 
         QVERIFY(waitFor(std::move(asking)));
         QCOMPARE(chat.contentsOf(chat.a), kept);
-        QVERIFY(!chat.state.isGenerating());
-        QVERIFY(!chat.state.hasLastError());
-        QVERIFY(chat.state.streamingText().isEmpty());
+        QVERIFY(!chat.state.generation()->isGenerating());
+        QVERIFY(!chat.state.generation()->hasLastError());
+        QVERIFY(chat.state.generation()->streamingText().isEmpty());
         QCOMPARE(chat.contentsOf(chat.b), QStringList{});
         // A stopped conversation asks again at once.
         if (!onScreen)
-            chat.state._setActiveSession(chat.a);
+            chat.state.conversations()->openSession(chat.a);
         QVERIFY(chat.ask(u"next"_s));
         QCOMPARE(chat.contents().mid(kept.size(), 1), QStringList{u"next"_s});
         QCOMPARE(chat.saved().contains(u"one"_s), kept.size() > 1);
@@ -133,21 +133,21 @@ private Q_SLOTS:
         engine.setResultsPage(page);
         ChatAgainstServer chat;
         QVERIFY(chat.open());
-        chat.state.setInternetEnabled(true);
+        chat.state.composer()->setInternetEnabled(true);
         QElapsedTimer elapsed;
         elapsed.start();
         auto asking = chat.send(u"q"_s);
         QTRY_COMPARE(engine.requests().size(), 1);
-        QCOMPARE(chat.state.streamingText(), ChatScreenState::searchingText());
+        QCOMPARE(chat.state.generation()->streamingText(), Generation::searchingText());
 
-        chat.state.stopReply();
+        chat.state.generation()->stop();
         QVERIFY(waitFor(std::move(asking), 3000));
         QVERIFY(elapsed.elapsed() < 5000); // well before the page would have come
         QCOMPARE(chat.contents(), QStringList{u"q"_s});
         QCOMPARE(engine.requests().size(), 1); // the instant-answer service was not asked
         QVERIFY(chat.server.requestsFor("/api/generate").isEmpty());
-        QVERIFY(!chat.state.isGenerating());
-        QVERIFY(chat.state.streamingText().isEmpty());
+        QVERIFY(!chat.state.generation()->isGenerating());
+        QVERIFY(chat.state.generation()->streamingText().isEmpty());
     }
 
     // Regenerating removes the reply (with an error after it) and sends the very same prompt.
@@ -174,26 +174,27 @@ private Q_SLOTS:
         chat.server.enqueue("/api/generate", firstAnswer);
         QVERIFY(chat.ask(u"second"_s));
         QCOMPARE(withoutErrors(chat.contents()).mid(0, 4), withoutErrors(before));
-        QCOMPARE(chat.state.regenerateIndex(), chat.state.messageCount() - 1);
+        QCOMPARE(chat.state.conversations()->regenerateIndex(),
+                 chat.state.conversations()->messageCount() - 1);
         const QByteArray firstPrompt = chat.lastPrompt();
 
         chat.server.enqueue("/api/generate", ModelServer::streamAnswer(kModel, {u"new"_s}));
-        QVERIFY(waitFor(chat.state._regenerateReply()));
+        QVERIFY(waitFor(regenerateReply(chat.state)));
         QCOMPARE(chat.server.requestsFor("/api/generate").size(), 3);
         QCOMPARE(chat.lastPrompt(), firstPrompt);
         QCOMPARE(chat.contents(), (QStringList{u"first"_s, u"1"_s, u"second"_s, u"new"_s}));
-        QCOMPARE(chat.state.sessions().first().messages.size(), 4);
+        QCOMPARE(chat.state.conversations()->sessions().first().messages.size(), 4);
     }
 
     void regenerateNeedsAReplyToAQuestion() {
         ChatAgainstServer chat;
         QVERIFY(chat.open());
-        QCOMPARE(chat.state.regenerateIndex(), -1); // empty
-        chat.state.setMessages({{u"1"_s, u"question"_s, true}});
-        QCOMPARE(chat.state.regenerateIndex(), -1); // a question without its reply
-        chat.state.setMessages({{u"1"_s, u"a reply alone"_s, false}});
-        QCOMPARE(chat.state.regenerateIndex(), -1);
-        QVERIFY(waitFor(chat.state._regenerateReply()));
+        QCOMPARE(chat.state.conversations()->regenerateIndex(), -1); // empty
+        chat.state.conversations()->setMessages({{u"1"_s, u"question"_s, true}});
+        QCOMPARE(chat.state.conversations()->regenerateIndex(), -1); // a question without its reply
+        chat.state.conversations()->setMessages({{u"1"_s, u"a reply alone"_s, false}});
+        QCOMPARE(chat.state.conversations()->regenerateIndex(), -1);
+        QVERIFY(waitFor(regenerateReply(chat.state)));
         QVERIFY(chat.server.requestsFor("/api/generate").isEmpty());
         QCOMPARE(chat.contents(), QStringList{u"a reply alone"_s});
     }
@@ -217,10 +218,10 @@ private Q_SLOTS:
             chat.server.enqueue("/api/generate", ModelServer::streamAnswer(kModel, {q + u"!"_s}));
             QVERIFY(chat.ask(q));
         }
-        chat.state.promptController()->setText(u"a draft"_s);
-        chat.state.beginEdit(index);
-        QCOMPARE(chat.state.editingIndex(), index);
-        QCOMPARE(chat.state.promptController()->text(), questions.at(index / 2));
+        chat.state.composer()->setText(u"a draft"_s);
+        chat.state.composer()->beginEdit(index);
+        QCOMPARE(chat.state.composer()->editingIndex(), index);
+        QCOMPARE(chat.state.composer()->text(), questions.at(index / 2));
 
         // The same conversation asked afresh up to that point, for the prompt it sends.
         ChatAgainstServer fresh;
@@ -234,15 +235,15 @@ private Q_SLOTS:
 
         chat.server.enqueue("/api/generate", ModelServer::streamAnswer(kModel, {u"re"_s}));
         QVERIFY(chat.ask(text));
-        QCOMPARE(chat.state.editingIndex(), -1);
+        QCOMPARE(chat.state.composer()->editingIndex(), -1);
         QCOMPARE(chat.lastPrompt(), fresh.lastPrompt());
         QStringList expected;
         for (int i = 0; i < index / 2; ++i)
             expected << questions.at(i) << questions.at(i) + u"!"_s;
         expected << text << u"re"_s;
         QCOMPARE(chat.contents(), expected);
-        QCOMPARE(chat.state.sessions().first().messages.size(), expected.size());
-        QVERIFY(chat.state.promptController()->text().isEmpty());
+        QCOMPARE(chat.state.conversations()->sessions().first().messages.size(), expected.size());
+        QVERIFY(chat.state.composer()->text().isEmpty());
     }
 
     // Leaving edit mode changes nothing: by Esc (the draft comes back), by emptying the prompt,
@@ -262,29 +263,29 @@ private Q_SLOTS:
         QVERIFY(chat.openTwo());
         QVERIFY(chat.ask(u"question"_s));
         const QStringList before = chat.contents();
-        chat.state.promptController()->setText(u"a draft"_s);
-        chat.state.beginEdit(1); // a reply: not editable
-        QCOMPARE(chat.state.editingIndex(), -1);
-        chat.state.beginEdit(0);
-        QCOMPARE(chat.state.editingIndex(), 0);
+        chat.state.composer()->setText(u"a draft"_s);
+        chat.state.composer()->beginEdit(1); // a reply: not editable
+        QCOMPARE(chat.state.composer()->editingIndex(), -1);
+        chat.state.composer()->beginEdit(0);
+        QCOMPARE(chat.state.composer()->editingIndex(), 0);
 
         if (how == u"esc"_s)
-            QVERIFY(chat.state.leaveEditOrStop());
+            QVERIFY(chat.state.composer()->leaveEditOrStop());
         else if (how == u"empty"_s)
-            chat.state.promptController()->setText(u"  "_s);
+            chat.state.composer()->setText(u"  "_s);
         else if (how == u"switch"_s)
-            chat.state._setActiveSession(chat.b);
+            chat.state.conversations()->openSession(chat.b);
         else
-            QVERIFY(waitFor(chat.state._clearHistory()));
-        QCOMPARE(chat.state.editingIndex(), -1);
-        QCOMPARE(chat.state.promptController()->text().trimmed(), prompt);
+            QVERIFY(clearAndSave(chat.state));
+        QCOMPARE(chat.state.composer()->editingIndex(), -1);
+        QCOMPARE(chat.state.composer()->text().trimmed(), prompt);
         if (how == u"clear"_s)
             return;
         QCOMPARE(chat.contentsOf(chat.a), before);
 
         // The next send is an ordinary one again.
         if (how == u"switch"_s)
-            chat.state._setActiveSession(chat.a);
+            chat.state.conversations()->openSession(chat.a);
         QVERIFY(chat.ask(u"another"_s));
         QCOMPARE(chat.contents().mid(0, 3), before + QStringList{u"another"_s});
     }
@@ -296,10 +297,10 @@ private Q_SLOTS:
         QVERIFY(chat.ask(u"question"_s));
         chat.server.enqueue("/api/generate", slowAnswer());
         auto asking = chat.send(u"second"_s);
-        QTRY_VERIFY(chat.state.isGenerating());
-        chat.state.beginEdit(0);
-        QCOMPARE(chat.state.editingIndex(), -1);
-        chat.state.stopReply();
+        QTRY_VERIFY(chat.state.generation()->isGenerating());
+        chat.state.composer()->beginEdit(0);
+        QCOMPARE(chat.state.composer()->editingIndex(), -1);
+        chat.state.generation()->stop();
         QVERIFY(waitFor(std::move(asking)));
     }
 };

@@ -25,11 +25,11 @@ struct TwoConversations : ChatAgainstServer {
     bool openTwo() {
         if (!open())
             return false;
-        a = state.activeSessionId();
+        a = state.conversations()->activeSessionId();
         QTest::qWait(2);
-        state._createNewChat();
-        b = state.activeSessionId();
-        state._setActiveSession(a);
+        state.conversations()->createNewChat();
+        b = state.conversations()->activeSessionId();
+        state.conversations()->openSession(a);
         return a != b;
     }
     // A stream of `count` pieces, one every `paceMs`.
@@ -59,22 +59,22 @@ private Q_SLOTS:
         QVERIFY(chat.openTwo());
         chat.slowAnswer(6, 60);
         auto asking = chat.send(u"question in A"_s);
-        QTRY_VERIFY(chat.state.streamingText().contains(u"p1"_s));
+        QTRY_VERIFY(chat.state.generation()->streamingText().contains(u"p1"_s));
 
-        chat.state._setActiveSession(chat.b);
-        QVERIFY(!chat.state.isGenerating());
-        QVERIFY(chat.state.streamingText().isEmpty());
-        QVERIFY(chat.state.messages().isEmpty());
+        chat.state.conversations()->openSession(chat.b);
+        QVERIFY(!chat.state.generation()->isGenerating());
+        QVERIFY(chat.state.generation()->streamingText().isEmpty());
+        QVERIFY(chat.state.conversations()->messages().isEmpty());
 
         QVERIFY(waitFor(std::move(asking)));
         const QString answer = numberedPieces(6).join(QString()).trimmed();
         QCOMPARE(chat.contentsOf(chat.a), (QStringList{u"question in A"_s, answer}));
         QCOMPARE(chat.contentsOf(chat.b), QStringList{});
-        QVERIFY(chat.state.messages().isEmpty());
-        QVERIFY(!chat.state.isGenerating());
+        QVERIFY(chat.state.conversations()->messages().isEmpty());
+        QVERIFY(!chat.state.generation()->isGenerating());
         QVERIFY(chat.savedSessions().contains(answer));
 
-        chat.state._setActiveSession(chat.a);
+        chat.state.conversations()->openSession(chat.a);
         QCOMPARE(chat.contents(), (QStringList{u"question in A"_s, answer}));
     }
 
@@ -86,12 +86,12 @@ private Q_SLOTS:
         chat.server.enqueue("/api/generate", failing);
         auto asking = chat.send(u"q"_s);
         QTRY_COMPARE(chat.server.requests().size(), 1);
-        chat.state._setActiveSession(chat.b);
+        chat.state.conversations()->openSession(chat.b);
         QVERIFY(waitFor(std::move(asking)));
         QCOMPARE(chat.contentsOf(chat.a),
                  (QStringList{u"q"_s, u"Failed to connect to Ollama: x"_s}));
-        QVERIFY(!chat.state.hasLastError());
-        QVERIFY(chat.state.messages().isEmpty());
+        QVERIFY(!chat.state.generation()->hasLastError());
+        QVERIFY(chat.state.conversations()->messages().isEmpty());
     }
 
     void returningShowsTheReplyStillStreaming() {
@@ -99,20 +99,20 @@ private Q_SLOTS:
         QVERIFY(chat.openTwo());
         chat.slowAnswer(10, 60);
         auto asking = chat.send(u"q"_s);
-        QTRY_VERIFY(chat.state.streamingText().contains(u"p1"_s));
-        chat.state._setActiveSession(chat.b);
+        QTRY_VERIFY(chat.state.generation()->streamingText().contains(u"p1"_s));
+        chat.state.conversations()->openSession(chat.b);
         QTest::qWait(150);
-        chat.state._setActiveSession(chat.a);
-        QVERIFY(chat.state.isGenerating());
-        chat.state.promptController()->setText(u"again"_s);
-        QVERIFY(!chat.state.canSend());
+        chat.state.conversations()->openSession(chat.a);
+        QVERIFY(chat.state.generation()->isGenerating());
+        chat.state.composer()->setText(u"again"_s);
+        QVERIFY(!chat.state.composer()->canSend());
         // What arrived while it was away is there, and it keeps growing.
-        QVERIFY(chat.state.streamingText().contains(u"p2"_s));
-        QTRY_VERIFY(chat.state.streamingText().contains(u"p8"_s));
+        QVERIFY(chat.state.generation()->streamingText().contains(u"p2"_s));
+        QTRY_VERIFY(chat.state.generation()->streamingText().contains(u"p8"_s));
         QVERIFY(waitFor(std::move(asking)));
         QCOMPARE(chat.contents(),
                  (QStringList{u"q"_s, numberedPieces(10).join(QString()).trimmed()}));
-        QVERIFY(!chat.state.isGenerating());
+        QVERIFY(!chat.state.generation()->isGenerating());
     }
 
     // A new conversation can ask at once, beside the reply still streaming.
@@ -122,19 +122,19 @@ private Q_SLOTS:
         chat.slowAnswer(8, 60);
         chat.server.enqueue("/api/generate", ModelServer::streamAnswer(kModel, {u"fast"_s}));
         auto first = chat.send(u"slow one"_s);
-        QTRY_VERIFY(chat.state.streamingText().contains(u"p1"_s));
+        QTRY_VERIFY(chat.state.generation()->streamingText().contains(u"p1"_s));
 
         QTest::qWait(2);
-        chat.state._createNewChat();
-        const QString c = chat.state.activeSessionId();
-        QVERIFY(!chat.state.isGenerating());
+        chat.state.conversations()->createNewChat();
+        const QString c = chat.state.conversations()->activeSessionId();
+        QVERIFY(!chat.state.generation()->isGenerating());
         QVERIFY(chat.ask(u"quick one"_s));
         QCOMPARE(chat.contents(), (QStringList{u"quick one"_s, u"fast"_s}));
         QVERIFY(waitFor(std::move(first)));
         QCOMPARE(chat.contentsOf(chat.a),
                  (QStringList{u"slow one"_s, numberedPieces(8).join(QString()).trimmed()}));
         QCOMPARE(chat.contentsOf(c), (QStringList{u"quick one"_s, u"fast"_s}));
-        QCOMPARE(chat.state.activeSessionId(), c);
+        QCOMPARE(chat.state.conversations()->activeSessionId(), c);
     }
 
     // Deleting a conversation stops its request: the server sees the connection closed.
@@ -161,19 +161,19 @@ private Q_SLOTS:
         if (beforeTheHead)
             QTRY_COMPARE(chat.server.requests().size(), 1);
         else
-            QTRY_VERIFY(chat.state.streamingText().contains(u"p1"_s));
+            QTRY_VERIFY(chat.state.generation()->streamingText().contains(u"p1"_s));
         if (!whileOnScreen)
-            chat.state._setActiveSession(chat.b);
+            chat.state.conversations()->openSession(chat.b);
 
-        chat.state._deleteChat(chat.a);
-        QCOMPARE(chat.state.activeSessionId(), chat.b);
-        QVERIFY(!chat.state.isGenerating());
-        QVERIFY(chat.state.streamingText().isEmpty());
+        chat.state.conversations()->deleteChat(chat.a);
+        QCOMPARE(chat.state.conversations()->activeSessionId(), chat.b);
+        QVERIFY(!chat.state.generation()->isGenerating());
+        QVERIFY(chat.state.generation()->streamingText().isEmpty());
         QTRY_COMPARE(abandoned.count(), 1);
         QVERIFY(chat.server.requests().first().clientHungUp);
         QVERIFY(waitFor(std::move(asking)));
-        QCOMPARE(chat.state.sessions().size(), 1);
-        QVERIFY(chat.state.messages().isEmpty());
+        QCOMPARE(chat.state.conversations()->sessions().size(), 1);
+        QVERIFY(chat.state.conversations()->messages().isEmpty());
         QVERIFY(!chat.savedSessions().contains(u"p1"_s));
     }
 
@@ -184,11 +184,11 @@ private Q_SLOTS:
         QVERIFY(chat.openTwo());
         chat.slowAnswer(10, 60);
         auto asking = chat.send(u"q"_s);
-        QTRY_VERIFY(chat.state.streamingText().contains(u"p2"_s));
-        QVERIFY(waitFor(chat.state._clearHistory()));
-        QVERIFY(chat.state.messages().isEmpty());
-        QVERIFY(chat.state.isGenerating());
-        QVERIFY(!chat.state.streamingText().contains(u"p0"_s));
+        QTRY_VERIFY(chat.state.generation()->streamingText().contains(u"p2"_s));
+        QVERIFY(clearAndSave(chat.state));
+        QVERIFY(chat.state.conversations()->messages().isEmpty());
+        QVERIFY(chat.state.generation()->isGenerating());
+        QVERIFY(!chat.state.generation()->streamingText().contains(u"p0"_s));
         QVERIFY(waitFor(std::move(asking)));
         const QString whole = numberedPieces(10).join(QString()).trimmed();
         QCOMPARE(chat.contents().size(), 1);

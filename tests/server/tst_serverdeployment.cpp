@@ -23,10 +23,11 @@ const QString kListRefused = u"Failed to connect to Ollama: unauthorized"_s;
 
 // Loads the model list of `chat` and tells what the user sees: the list, or the status text.
 QString loadedList(ChatAgainstServer &chat) {
-    if (!waitFor(chat.state._loadAvailableModels()))
+    if (!loadModels(*chat.state.models()))
         return u"(never finished)"_s;
-    return chat.state.modelStatus().isEmpty() ? chat.state.availableModels().join(u',')
-                                              : chat.state.modelStatus();
+    return chat.state.models()->status().isEmpty()
+               ? chat.state.models()->availableModels().join(u',')
+               : chat.state.models()->status();
 }
 
 } // namespace
@@ -228,7 +229,7 @@ private Q_SLOTS:
             base.replace(u"://"_s, u"://"_s + userInfo + u'@');
         QVERIFY(chat.openAt(base));
         QCOMPARE(loadedList(chat).split(u',').first(), list);
-        chat.state.setSelectedModel(kModel);
+        chat.state.models()->setSelectedModel(kModel);
         QVERIFY(chat.ask(u"q"_s));
         QCOMPARE(chat.contents().last(), reply);
     }
@@ -255,8 +256,8 @@ private Q_SLOTS:
         chat.server.requireAuthorization("Bearer k-123");
         QVERIFY(waitFor(ApiKeyStore::instance()->store(key)));
         QCOMPARE(loadedList(chat).split(u',').first(), list);
-        chat.state.setSelectedModel(kModel);
-        chat.state.setInternetEnabled(true);
+        chat.state.models()->setSelectedModel(kModel);
+        chat.state.composer()->setInternetEnabled(true);
         QVERIFY(chat.ask(u"q"_s));
         QCOMPARE(chat.contents().last(), reply);
         QVERIFY(!search.requests().isEmpty());

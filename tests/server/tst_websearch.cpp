@@ -5,6 +5,7 @@
 #include "searchsettings.h"
 #include "searchtext.h"
 #include "testhelpers.h"
+#include "websearch.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,7 +68,7 @@ class WebSearchTest : public QObject {
 
     std::optional<QString> search(const QString &question, int timeoutMs = 8000) {
         auto result = std::make_shared<std::optional<QString>>();
-        waitFor(keepResult(fixture->state->_searchInternet(question), result), timeoutMs);
+        waitFor(keepResult(searchTheWeb(question), result), timeoutMs);
         return *result;
     }
 
@@ -292,7 +293,7 @@ private Q_SLOTS:
         page.headDelay = 200ms;
         engine->setResultsPage(page);
         auto result = std::make_shared<std::optional<QString>>();
-        auto running = keepResult(fixture->state->_searchInternet(u"graph"_s), result);
+        auto running = keepResult(searchTheWeb(u"graph"_s), result);
         fixture->state.reset();
         QTRY_VERIFY_WITH_TIMEOUT(result->has_value(), 5000);
         QVERIFY((*result)->contains(kRealPageTitles));

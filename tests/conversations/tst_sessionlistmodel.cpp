@@ -1,4 +1,5 @@
 #include "chatscreenstate.h"
+#include "conversationlist.h"
 #include "preferencestore.h"
 #include "sessionlistmodel.h"
 #include "testhelpers.h"
@@ -134,38 +135,38 @@ private Q_SLOTS:
         StateFixture f;
         QVERIFY(f.startAndWait());
         ChatScreenState &state = *f.state;
-        SessionListModel &model = *state.sessionModel();
+        SessionListModel &model = *state.conversations()->sessionModel();
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const QString first = state.activeSessionId();
+        const QString first = state.conversations()->activeSessionId();
         QCOMPARE(idsOf(model), QStringList{first});
         QCOMPARE(model.index(0).data(SessionListModel::PreviewRole).toString(),
                  u"Start chatting"_s);
 
         // A new conversation is listed at the top and marked active.
         QTest::qWait(2);
-        state._createNewChat();
-        const QString second = state.activeSessionId();
+        state.conversations()->createNewChat();
+        const QString second = state.conversations()->activeSessionId();
         QCOMPARE(idsOf(model), (QStringList{second, first}));
         QCOMPARE(activeOf(model), second);
 
         // Opening the older one moves the mark, not the row, and saves.
-        state.openSession(first);
-        QCOMPARE(state.activeSessionId(), first);
+        state.conversations()->openSession(first);
+        QCOMPARE(state.conversations()->activeSessionId(), first);
         QCOMPARE(idsOf(model), (QStringList{second, first}));
         QCOMPARE(activeOf(model), first);
         QTRY_COMPARE(f.savedStore().value(u"active_session_id"_s).toString(), first);
 
         // A question moves it to the top.
-        QVERIFY(waitFor(
-            state._commitMessages([&] { state.appendMessage(msg(u"Plan a trip\nto Rome"_s)); })));
+        QVERIFY(commitMessages(
+            state, [&] { state.conversations()->appendMessage(msg(u"Plan a trip\nto Rome"_s)); }));
         QCOMPARE(idsOf(model), (QStringList{first, second}));
         // The title is one line; the preview shows the message's first line.
         QCOMPARE(model.index(0).data(SessionListModel::TitleRole).toString(),
                  u"Plan a trip to Rome"_s);
         QCOMPARE(model.index(0).data(SessionListModel::PreviewRole).toString(), u"Plan a trip"_s);
 
-        state._deleteChat(second);
+        state.conversations()->deleteChat(second);
         QCOMPARE(idsOf(model), QStringList{first});
     }
 };

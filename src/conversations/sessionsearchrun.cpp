@@ -1,23 +1,23 @@
 // The sidebar's search: matching runs on a worker; only the newest query's result is shown.
 #include "backgroundjob.h"
-#include "chatscreenstate.h"
+#include "conversationlist.h"
 #include "sessionsearch.h"
 
-void ChatScreenState::setSearchQuery(const QString &query) {
+void ConversationList::setSearchQuery(const QString &query) {
     if (query == _searchQuery)
         return;
     _searchQuery = query;
-    Q_EMIT searchChanged();
+    Q_EMIT searchQueryChanged();
     runSearch();
 }
 
-QCoro::Task<> ChatScreenState::runSearch() {
-    QPointer<ChatScreenState> self(this);
+QCoro::Task<> ConversationList::runSearch() {
+    QPointer<ConversationList> self(this);
     if (!_searchIndex) {
         _searchIndex = std::make_shared<SessionSearchIndex>();
         _searchRun = std::make_shared<std::atomic<int>>(0);
         // A conversation that changes while a query stands is matched again.
-        connect(this, &ChatScreenState::sessionsChanged, this, [this] {
+        connect(this, &ConversationList::sessionsChanged, this, [this] {
             if (!_searchQuery.trimmed().isEmpty())
                 runSearch();
         });
@@ -25,7 +25,7 @@ QCoro::Task<> ChatScreenState::runSearch() {
     const int run = ++*_searchRun;
     if (_searchQuery.trimmed().isEmpty()) {
         _sessionModel->setMatches(std::nullopt);
-        _sessionModel->refreshFrom(_sessions, activeSessionId());
+        refreshSessionModel();
         Q_EMIT searchApplied();
         co_return;
     }
@@ -41,6 +41,6 @@ QCoro::Task<> ChatScreenState::runSearch() {
     if (!self || run != _searchRun->load())
         co_return;
     _sessionModel->setMatches(std::move(rows));
-    _sessionModel->refreshFrom(_sessions, activeSessionId());
+    refreshSessionModel();
     Q_EMIT searchApplied();
 }

@@ -1,13 +1,16 @@
 // Saving and restoring the state that survives a restart.
+#include "statestore.h"
+
 #include "backgroundjob.h"
 #include "chatjson.h"
-#include "chatscreenstate.h"
+#include "conversationlist.h"
 #include "largebuffer.h"
 #include "preferencestore.h"
-#include "premiumtheme.h"
 #include "sessionfragments.h"
 #include "sessionspreload.h"
+#include "settings.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDesktopServices>
 #include <QDir>
@@ -52,29 +55,39 @@ struct ReadSessions {
 };
 } // namespace
 
-QCoro::Task<std::shared_ptr<PreferenceStore>> ChatScreenState::_getPrefs() {
+StateStore::StateStore(ConversationList *conversations, Settings *settings, QObject *parent)
+    : QObject(parent)
+    , _conversations(conversations)
+    , _settings(settings)
+    , _prefsPath(PreferenceStore::defaultPath())
+    , _fragments(std::make_shared<SessionFragments>()) {
+    // Closing the window waits until the newest state is on disk.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            [this] { finishSaves(); });
+    connect(_conversations, &ConversationList::saveWanted, this, [this] { save(); });
+}
+
+StateStore::~StateStore() = default;
+
+QCoro::Task<std::shared_ptr<PreferenceStore>> StateStore::preferences() {
     if (_prefs) {
         // A copy: g++ 12 moves from a member named in co_return.
         std::shared_ptr<PreferenceStore> kept = _prefs;
         co_return kept;
     }
-    QPointer<ChatScreenState> self(this);
+    QPointer<StateStore> self(this);
     auto store = co_await PreferenceStore::obtain(_prefsPath);
     if (self)
         _prefs = store;
     co_return store;
 }
 
-QCoro::Task<> ChatScreenState::_persistState() {
-    co_await saveState();
-}
-
-QCoro::Task<bool> ChatScreenState::saveState() {
-    QPointer<ChatScreenState> self(this);
-    StoreWork working(this);
+QCoro::Task<bool> StateStore::save() {
+    QPointer<StateStore> self(this);
+    Work working(this);
     std::shared_ptr<PreferenceStore> prefs;
     try {
-        prefs = co_await _getPrefs();
+        prefs = co_await preferences();
     } catch (const std::exception &e) {
         if (self)
             takeSaveOutcome({false, QString::fromStdString(e.what()), {}});
@@ -82,87 +95,87 @@ QCoro::Task<bool> ChatScreenState::saveState() {
     }
     if (!self)
         co_return false;
-    if (_storeUnreadAtStart) {
+    if (_unreadAtStart) {
         // The store could not be opened at start: what it holds now was never taken in.
         prefs->keepCopyBeforeReplacing();
-        _storeUnreadAtStart = false;
+        _unreadAtStart = false;
     }
     // Every key in one replace of the file, each value as the state holds it now.
     QList<std::pair<QString, QVariant>> values;
-    values.append({kChatSessions, QVariant::fromValue(sessionsText(_sessions, _fragments))});
-    if (_activeSessionId)
-        values.append({kActiveSessionId, *_activeSessionId});
-    values.append({kContextWindow, QVariant::fromValue(qint64(_contextWindow))});
-    values.append({kEndpoint, _endpoint});
-    values.append({kDarkTheme, _isDarkTheme});
+    values.append(
+        {kChatSessions, QVariant::fromValue(sessionsText(_conversations->sessions(), _fragments))});
+    if (_conversations->hasActiveSession())
+        values.append({kActiveSessionId, _conversations->activeSessionId()});
+    values.append({kContextWindow, QVariant::fromValue(qint64(_settings->contextWindow()))});
+    values.append({kEndpoint, _settings->endpoint()});
+    values.append({kDarkTheme, _settings->isDarkTheme()});
     const StoreWrite outcome = co_await prefs->setValues(std::move(values));
     if (self)
         takeSaveOutcome(outcome);
     co_return outcome.ok;
 }
 
-void ChatScreenState::takeSaveOutcome(const StoreWrite &outcome) {
+void StateStore::takeSaveOutcome(const StoreWrite &outcome) {
     if (!outcome.keptCopy.isEmpty())
-        showStoreNotice(keptNotice(outcome.keptCopy, _resetAtRestore), false, outcome.keptCopy);
+        showNotice(keptNotice(outcome.keptCopy, _resetAtRestore), false, outcome.keptCopy);
     if (!outcome.ok) {
         qCDebug(lcPersistence) << "save failed:" << outcome.error;
-        showStoreNotice(saveFailedNotice(outcome.error), true);
-    } else if (_storeNoticeIsSaveFailure) {
+        showNotice(saveFailedNotice(outcome.error), true);
+    } else if (_noticeIsSaveFailure) {
         // Saved again: the failure no longer holds.
-        showStoreNotice({}, false);
+        showNotice({}, false);
     }
 }
 
-void ChatScreenState::showStoreNotice(const QString &text, bool saveFailure, const QString &copy) {
-    _storeNoticeIsSaveFailure = saveFailure;
-    if (_storeNotice == text && _storeNoticeCopy == copy)
+void StateStore::showNotice(const QString &text, bool saveFailure, const QString &copy) {
+    _noticeIsSaveFailure = saveFailure;
+    if (_notice == text && _noticeCopy == copy)
         return;
-    _storeNotice = text;
-    _storeNoticeCopy = copy;
-    Q_EMIT storeNoticeChanged();
+    _notice = text;
+    _noticeCopy = copy;
+    Q_EMIT noticeChanged();
 }
 
-void ChatScreenState::dismissStoreNotice() {
-    showStoreNotice({}, false);
+void StateStore::dismissNotice() {
+    showNotice({}, false);
 }
 
-QString ChatScreenState::storeNoticeFolder() const {
-    return _storeNoticeCopy.isEmpty()
-               ? QString()
-               : QDir::toNativeSeparators(QFileInfo(_storeNoticeCopy).absolutePath());
+QString StateStore::noticeFolder() const {
+    return _noticeCopy.isEmpty() ? QString()
+                                 : QDir::toNativeSeparators(QFileInfo(_noticeCopy).absolutePath());
 }
 
-void ChatScreenState::openStoreNoticeFolder() {
-    if (!_storeNoticeCopy.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(_storeNoticeCopy).absolutePath()));
+void StateStore::openNoticeFolder() {
+    if (!_noticeCopy.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(_noticeCopy).absolutePath()));
 }
 
-ChatScreenState::StoreWork::StoreWork(ChatScreenState *state)
-    : _state(state) {
-    ++_state->_storeWork;
+StateStore::Work::Work(StateStore *store)
+    : _store(store) {
+    ++_store->_work;
 }
 
-ChatScreenState::StoreWork::~StoreWork() {
-    if (!_state || --_state->_storeWork > 0)
+StateStore::Work::~Work() {
+    if (!_store || --_store->_work > 0)
         return;
     // Told on the next turn of the event loop, not from inside the work that ends.
-    QTimer::singleShot(0, _state, [state = _state] {
-        if (state && state->_storeWork == 0)
-            state->storeWorkEnded();
+    QTimer::singleShot(0, _store, [store = _store] {
+        if (store && store->_work == 0)
+            store->workEnded();
     });
 }
 
-bool ChatScreenState::finishSaves() {
+bool StateStore::finishSaves() {
     if (_closing == Closing::Leaving)
         return false;
     return !_prefs || _prefs->waitForWrites(-1);
 }
 
-bool ChatScreenState::mayClose() {
-    if (_closing == Closing::Leaving || _storeWork == 0)
+bool StateStore::mayClose() {
+    if (_closing == Closing::Leaving || _work == 0)
         return true;
     if (_closing == Closing::No) {
-        _closing = Closing::Waiting; // storeWorkEnded() goes on
+        _closing = Closing::Waiting; // workEnded() goes on
     } else {
         // Closed again while saving: the user decides.
         _closing = Closing::Asking;
@@ -171,23 +184,23 @@ bool ChatScreenState::mayClose() {
     return false;
 }
 
-void ChatScreenState::leaveNow() {
+void StateStore::leaveNow() {
     _closing = Closing::Leaving;
     Q_EMIT closeStateChanged();
     Q_EMIT readyToClose();
 }
 
-void ChatScreenState::keepWaiting() {
+void StateStore::keepWaiting() {
     if (_closing != Closing::Asking)
         return;
     _closing = Closing::Waiting;
     Q_EMIT closeStateChanged();
 }
 
-void ChatScreenState::storeWorkEnded() {
+void StateStore::workEnded() {
     if (_closing != Closing::Waiting && _closing != Closing::Asking)
         return;
-    if (_storeNoticeIsSaveFailure) {
+    if (_noticeIsSaveFailure) {
         // The change is not on disk: the window stays, with the reason, until closed again.
         _closing = Closing::No;
         Q_EMIT closeStateChanged();
@@ -196,17 +209,35 @@ void ChatScreenState::storeWorkEnded() {
     Q_EMIT readyToClose();
 }
 
-QCoro::Task<> ChatScreenState::_restoreState() {
-    QPointer<ChatScreenState> self(this);
+QCoro::Task<> StateStore::restore() {
+    QPointer<StateStore> self(this);
+    setRestoring(true);
+    co_await readSavedState();
+    if (!self)
+        co_return;
+    _conversations->ensureSession();
+    growHeapsInLargeSteps(false); // the history is in memory
+    setRestoring(false);
+    Q_EMIT restored();
+}
+
+void StateStore::setRestoring(bool restoring) {
+    if (_restoring == restoring)
+        return;
+    _restoring = restoring;
+    Q_EMIT restoringChanged();
+}
+
+QCoro::Task<> StateStore::readSavedState() {
+    QPointer<StateStore> self(this);
     std::shared_ptr<PreferenceStore> prefs;
     try {
-        prefs = co_await _getPrefs();
+        prefs = co_await preferences();
     } catch (const std::exception &e) {
         qCDebug(lcPersistence) << "restore ended:" << e.what();
         if (!self)
             co_return;
-        _storeUnreadAtStart = true;
-        rebuild(SettingsChange);
+        _unreadAtStart = true;
         co_return;
     }
     if (!self)
@@ -253,17 +284,18 @@ QCoro::Task<> ChatScreenState::_restoreState() {
             reset.append(what);
         }
     };
-    _endpoint = defaultEndpoint();
+    QString endpoint = Settings::defaultEndpoint();
     readKey(u"the Ollama base URL"_s,
-            [&] { _endpoint = prefs->getString(kEndpoint).value_or(defaultEndpoint()); });
+            [&] { endpoint = prefs->getString(kEndpoint).value_or(Settings::defaultEndpoint()); });
+    _settings->setEndpoint(endpoint);
     readKey(u"the context window"_s, [&] {
         if (const auto window = prefs->getInt(kContextWindow))
-            _contextWindow = static_cast<int>(std::clamp<qint64>(
-                *window, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            _settings->setContextWindow(static_cast<int>(std::clamp<qint64>(
+                *window, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     });
-    _isDarkTheme = false;
-    readKey(u"the theme"_s, [&] { _isDarkTheme = prefs->getBool(kDarkTheme).value_or(false); });
-    PremiumTheme::setPalette(_isDarkTheme ? PremiumThemePalette::dark : PremiumThemePalette::light);
+    bool dark = false;
+    readKey(u"the theme"_s, [&] { dark = prefs->getBool(kDarkTheme).value_or(false); });
+    _settings->setDarkTheme(dark);
 
     QList<ChatSession> sessions;
     bool sessionsRestored = false;
@@ -277,7 +309,7 @@ QCoro::Task<> ChatScreenState::_restoreState() {
         sessionsRestored = true;
     });
     if (sessions.isEmpty())
-        sessions.append(_newSession(u"Chat 1"_s));
+        sessions.append(_conversations->newSession(u"Chat 1"_s));
 
     QString activeId = sessions.first().id;
     readKey(u"the open conversation"_s,
@@ -286,21 +318,14 @@ QCoro::Task<> ChatScreenState::_restoreState() {
                                      [&](const ChatSession &s) { return s.id == activeId; });
     if (active == sessions.cend())
         activeId = sessions.first().id;
-    const QList<ChatMessage> messages =
-        std::find_if(sessions.cbegin(), sessions.cend(), [&](const ChatSession &s) {
-            return s.id == activeId;
-        })->messages;
 
     if (sessionsRestored) {
         // The conversations read stand for the saved text: the store need not keep both.
         prefs->holdInMemory(kChatSessions, QVariant::fromValue(sessionsText(sessions, _fragments)));
     }
-    _sessions = std::move(sessions);
-    _activeSessionId = activeId;
-    setMessages(messages);
-    rebuild(SessionsChange | MessagesChange | SettingsChange);
+    _conversations->restore(std::move(sessions), activeId);
     if (const QString aside = prefs->movedAside(); !aside.isEmpty())
-        showStoreNotice(keptNotice(aside, {}), false, aside);
+        showNotice(keptNotice(aside, {}), false, aside);
 
     // What was not taken in is kept as the file is now, before anything replaces it. Where the
     // copy cannot be made now, the first save tries again and replaces nothing without it.
@@ -309,5 +334,20 @@ QCoro::Task<> ChatScreenState::_restoreState() {
         prefs->keepCopyBeforeReplacing();
     const StoreWrite kept = co_await prefs->keepCopyNow();
     if (self && !kept.keptCopy.isEmpty())
-        showStoreNotice(keptNotice(kept.keptCopy, reset), false, kept.keptCopy);
+        showNotice(keptNotice(kept.keptCopy, reset), false, kept.keptCopy);
+}
+
+int StateStore::saveSettings(QString endpointText, int contextWindow, bool dark) {
+    const int request = ++_settingsSaves;
+    saveSettingsThenAnnounce(request, std::move(endpointText), contextWindow, dark);
+    return request;
+}
+
+QCoro::Task<> StateStore::saveSettingsThenAnnounce(int request, QString endpointText,
+                                                   int contextWindow, bool dark) {
+    QPointer<StateStore> self(this);
+    _settings->apply(endpointText, contextWindow, dark);
+    co_await save();
+    if (self)
+        Q_EMIT settingsSaved(request);
 }

@@ -1,0 +1,152 @@
+// The question being written, the edit of an earlier one, and sending.
+#include "composer.h"
+
+#include "attachments.h"
+#include "conversationlist.h"
+#include "generation.h"
+#include "statestore.h"
+
+Composer::Composer(ConversationList *conversations, Generation *generation, StateStore *store,
+                   QObject *parent)
+    : QObject(parent)
+    , _conversations(conversations)
+    , _generation(generation)
+    , _store(store) {
+    // The send control follows the text, the reply under way and the restore.
+    connect(this, &Composer::textChanged, this, &Composer::updateCanSend);
+    connect(_generation, &Generation::isGeneratingChanged, this, &Composer::updateCanSend);
+    connect(_store, &StateStore::restoringChanged, this, &Composer::updateCanSend);
+    connect(_conversations, &ConversationList::messagesChanged, this,
+            &Composer::followConversation);
+    connect(_conversations, &ConversationList::activeSessionIdChanged, this,
+            &Composer::followConversation);
+    // Emptying the prompt leaves edit mode.
+    connect(this, &Composer::textChanged, this, [this] {
+        if (_edit && _text.trimmed().isEmpty())
+            endEdit(false);
+    });
+}
+
+void Composer::setText(const QString &text) {
+    if (_text == text)
+        return;
+    _text = text;
+    Q_EMIT textChanged();
+}
+
+void Composer::setInternetEnabled(bool enabled) {
+    if (_internetEnabled == enabled)
+        return;
+    _internetEnabled = enabled;
+    _generation->setSearchesWeb(enabled);
+    Q_EMIT internetEnabledChanged();
+}
+
+void Composer::updateCanSend() {
+    const bool now =
+        !_store->restoring() && !_generation->isGenerating() && !_text.trimmed().isEmpty();
+    if (now == _canSend)
+        return;
+    _canSend = now;
+    Q_EMIT canSendChanged();
+}
+
+void Composer::send() {
+    const QString question = _text.trimmed();
+    if (question.isEmpty() || !_generation->canAsk())
+        return;
+    _conversations->ensureSession();
+    // An edited question replaces its message and every message after it.
+    const std::optional<int> replacing = takeEditForSend();
+    _generation->ask(question, replacing);
+    setText(QString());
+    Q_EMIT promptFocusWanted();
+}
+
+void Composer::followConversation() {
+    // An edit belongs to one message of one conversation: gone or left, the edit ends.
+    if (_edit && !editStillHolds())
+        endEdit(true);
+    const std::optional<QString> active = _conversations->hasActiveSession()
+                                              ? std::optional(_conversations->activeSessionId())
+                                              : std::nullopt;
+    if (active != _shownSessionId) {
+        const bool opened = _shownSessionId.has_value() && active.has_value();
+        _shownSessionId = active;
+        if (opened)
+            Q_EMIT promptFocusWanted();
+    }
+}
+
+bool Composer::leaveEditOrStop() {
+    if (_edit) {
+        cancelEdit();
+        return true;
+    }
+    if (_generation->isGenerating()) {
+        _generation->stop();
+        return true;
+    }
+    return false;
+}
+
+void Composer::beginEdit(int index) {
+    const QList<ChatMessage> &messages = _conversations->messages();
+    if (_generation->isGenerating() || !_conversations->hasActiveSession() || index < 0 ||
+        index >= messages.size() || !messages.at(index).isUser)
+        return;
+    // Moving from one edit to another keeps the draft of before the first.
+    QString draft = _edit ? _edit->draft : _text;
+    _edit = MessageEdit{_conversations->activeSessionId(), messages.at(index).id, index,
+                        std::move(draft)};
+    setText(messages.at(index).content);
+    Q_EMIT editingIndexChanged();
+    Q_EMIT promptFocusWanted();
+}
+
+void Composer::cancelEdit() {
+    endEdit(true);
+}
+
+bool Composer::editStillHolds() const {
+    const QList<ChatMessage> &messages = _conversations->messages();
+    return _edit && _conversations->hasActiveSession() &&
+           _conversations->activeSessionId() == _edit->sessionId &&
+           _edit->index < messages.size() && messages.at(_edit->index).isUser &&
+           messages.at(_edit->index).id == _edit->messageId;
+}
+
+void Composer::endEdit(bool restoreDraft) {
+    if (!_edit)
+        return;
+    const QString draft = std::exchange(_edit, std::nullopt)->draft;
+    if (restoreDraft)
+        setText(draft);
+    Q_EMIT editingIndexChanged();
+}
+
+std::optional<int> Composer::takeEditForSend() {
+    if (!_edit)
+        return std::nullopt;
+    const std::optional<int> index =
+        editStillHolds() ? std::optional<int>(_edit->index) : std::nullopt;
+    endEdit(false);
+    return index;
+}
+
+void Composer::pickFiles() {
+    Q_EMIT filePickRequested();
+}
+
+void Composer::takePickedFiles(const QList<QUrl> &files) {
+    // A completed pick replaces the list; nothing is read from the files.
+    _attachedFiles = pickedPaths(files);
+    Q_EMIT attachedFilesChanged();
+}
+
+void Composer::removeAttachedFile(int index) {
+    if (index < 0 || index >= _attachedFiles.size())
+        return;
+    _attachedFiles.removeAt(index);
+    Q_EMIT attachedFilesChanged();
+}

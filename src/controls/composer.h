@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class ConversationList;
+class Generation;
+class StateStore;
+
+// The question being written: the prompt's text, the attached files, the edit of an earlier
+// question in progress and the web-search toggle; sending it.
+class Composer : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the chat screen")
+    // The prompt field binds to it both ways.
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QStringList attachedFiles READ attachedFiles NOTIFY attachedFilesChanged)
+    // The message being edited, or -1.
+    Q_PROPERTY(int editingIndex READ editingIndex NOTIFY editingIndexChanged)
+    Q_PROPERTY(bool internetEnabled READ internetEnabled WRITE setInternetEnabled NOTIFY
+                   internetEnabledChanged)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
+
+public:
+    Composer(ConversationList *conversations, Generation *generation, StateStore *store,
+             QObject *parent = nullptr);
+
+    QString text() const { return _text; }
+    void setText(const QString &text);
+    QStringList attachedFiles() const { return _attachedFiles; }
+    int editingIndex() const { return _edit ? _edit->index : -1; }
+    bool internetEnabled() const { return _internetEnabled; }
+    void setInternetEnabled(bool enabled);
+    bool canSend() const { return _canSend; }
+
+    // Sends the prompt's text as the next question (replacing the edited one and every message
+    // after it, in edit mode); the prompt empties.
+    Q_INVOKABLE void send();
+    // Puts user message `index` back in the prompt; the next send replaces it and drops every
+    // message after it. Not while a reply is under way.
+    Q_INVOKABLE void beginEdit(int index);
+    // Leaves edit mode without change; the prompt gets back what it held before.
+    Q_INVOKABLE void cancelEdit();
+    // Esc: leaves edit mode, else stops the reply on screen. False when there was neither.
+    Q_INVOKABLE bool leaveEditOrStop();
+
+    // Asks the screen for its file dialog (filePickRequested); a completed pick comes back
+    // through takePickedFiles, a cancelled one not at all.
+    Q_INVOKABLE void pickFiles();
+    Q_INVOKABLE void takePickedFiles(const QList<QUrl> &files);
+    Q_INVOKABLE void removeAttachedFile(int index);
+
+Q_SIGNALS:
+    void textChanged();
+    void attachedFilesChanged();
+    void editingIndexChanged();
+    void internetEnabledChanged();
+    void canSendChanged();
+    // The Files button was pressed: the screen opens its file dialog.
+    void filePickRequested();
+    // The user's next keys belong in the prompt: a question was sent, another conversation was
+    // opened, or a message is being edited.
+    void promptFocusWanted();
+
+private:
+    struct MessageEdit {
+        QString sessionId;
+        QString messageId;
+        int index = -1;
+        QString draft; // what the prompt held before
+    };
+    void updateCanSend();
+    // Another conversation is on screen, or its messages changed: an edit of a message that is
+    // gone or left ends.
+    void followConversation();
+    bool editStillHolds() const;
+    void endEdit(bool restoreDraft);
+    // The edited message's place for the send that is starting, which ends edit mode.
+    std::optional<int> takeEditForSend();
+
+    QPointer<ConversationList> _conversations;
+    QPointer<Generation> _generation;
+    QPointer<StateStore> _store;
+    QString _text;
+    QStringList _attachedFiles;
+    bool _internetEnabled = false;
+    bool _canSend = false;
+    std::optional<MessageEdit> _edit;
+    // The conversation last on screen: opening another one gives the prompt the focus.
+    std::optional<QString> _shownSessionId;
+};

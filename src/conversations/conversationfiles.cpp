@@ -1,0 +1,159 @@
+// Conversations to and from files: one as Markdown, all in the saved form, and an import that
+// only adds. Files are read and written on workers: exports on one, imports on another, so that
+// neither waits for the other.
+#include "conversationfiles.h"
+
+#include "backgroundjob.h"
+#include "chatjson.h"
+#include "conversationlist.h"
+#include "exportnames.h"
+#include "importfile.h"
+#include "sessiontransfer.h"
+#include "statestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QThreadPool &fileWorkers() {
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return pool;
+}
+
+// One import at a time: each holds the records of a whole file while it reads.
+QThreadPool &importReaders() {
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return pool;
+}
+
+// Empty when written; else why not.
+QString writeWhole(const QString &path, const QByteArray &bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return {};
+}
+
+QString fileName(const QString &path) {
+    return QFileInfo(path).fileName();
+}
+
+const QString kNoFileName = u"Could not export: no file name was given"_s;
+
+} // namespace
+
+ConversationFiles::ConversationFiles(ConversationList *conversations, StateStore *store,
+                                     QObject *parent)
+    : QObject(parent)
+    , _conversations(conversations)
+    , _store(store) {}
+
+QCoro::Task<bool> ConversationFiles::writeMarkdown(QString id, QString path) {
+    QPointer<ConversationFiles> self(this);
+    const QList<ChatSession> &sessions = _conversations->sessions();
+    const auto it = std::find_if(sessions.cbegin(), sessions.cend(),
+                                 [&](const ChatSession &s) { return s.id == id; });
+    if (it == sessions.cend())
+        co_return false;
+    auto job = onWorker(&fileWorkers(), [session = *it, path] {
+        return writeWhole(path, sessionToMarkdown(session).toUtf8());
+    });
+    const QString error = co_await job;
+    if (self)
+        _conversations->showNotice(error.isEmpty() ? u"Exported to %1"_s.arg(fileName(path))
+                                                   : u"Could not export: %1"_s.arg(error));
+    co_return error.isEmpty();
+}
+
+QCoro::Task<bool> ConversationFiles::writeAll(QString path) {
+    QPointer<ConversationFiles> self(this);
+    const qsizetype count = _conversations->sessions().size();
+    // The saved form, made by the store's own writer.
+    auto job = onWorker(&fileWorkers(), [sessions = _conversations->sessions(), path] {
+        return writeWhole(path, sessionsToJson(sessions));
+    });
+    const QString error = co_await job;
+    if (self)
+        _conversations->showNotice(
+            error.isEmpty() ? u"Exported %1 conversations to %2"_s.arg(count).arg(fileName(path))
+                            : u"Could not export: %1"_s.arg(error));
+    co_return error.isEmpty();
+}
+
+QCoro::Task<bool> ConversationFiles::readSessions(QString path) {
+    QPointer<ConversationFiles> self(this);
+    // Closing the window waits until what is imported is on disk.
+    StateStore::Work working(_store);
+    _conversations->showNotice(u"Importing %1…"_s.arg(fileName(path)), true);
+    auto job = onWorker(&importReaders(), [path] { return readImportFile(path); });
+    ImportedFile read = co_await job;
+    if (!self)
+        co_return false;
+    if (!read.error.isEmpty()) {
+        _conversations->showNotice(u"Could not import: %1"_s.arg(read.error));
+        co_return false;
+    }
+    if (!read.sessions) {
+        _conversations->showNotice(
+            u"Nothing imported: %1 is not a file of exported conversations"_s.arg(fileName(path)));
+        co_return false;
+    }
+    ImportResult result = newSessionsOf(_conversations->sessions(), *read.sessions);
+    read.sessions.reset();
+    const int added = int(result.added.size());
+    if (added == 0) {
+        _conversations->showNotice(importSummary(0, result.skipped));
+        co_return true;
+    }
+    _conversations->addSessions(std::move(result.added));
+    // Said to be imported only once the save that holds them is on disk.
+    _conversations->showNotice(added == 1 ? u"Saving the imported conversation…"_s
+                                          : u"Saving %1 imported conversations…"_s.arg(added),
+                               true);
+    const bool saved = co_await _store->save();
+    if (!self)
+        co_return false;
+    _conversations->showNotice(
+        saved
+            ? importSummary(added, result.skipped)
+            : u"Imported %1 but could not save them; they are saved again at the next "
+              "change"_s.arg(added == 1 ? u"1 conversation"_s : u"%1 conversations"_s.arg(added)));
+    co_return saved;
+}
+
+void ConversationFiles::exportMarkdown(QString id, const QUrl &file, const QUrl &folder) {
+    if (const QString path = savePathFor(file, folder, u"md"_s); !path.isEmpty())
+        writeMarkdown(std::move(id), path);
+    else
+        _conversations->showNotice(kNoFileName);
+}
+
+void ConversationFiles::exportAll(const QUrl &file, const QUrl &folder) {
+    if (const QString path = savePathFor(file, folder, u"json"_s); !path.isEmpty())
+        writeAll(path);
+    else
+        _conversations->showNotice(kNoFileName);
+}
+
+QUrl ConversationFiles::suggestedExportFile(const QString &id, const QUrl &folder) const {
+    QString name = exportAllFileName();
+    if (!id.isEmpty()) {
+        const QList<ChatSession> &sessions = _conversations->sessions();
+        const auto it = std::find_if(sessions.cbegin(), sessions.cend(),
+                                     [&](const ChatSession &s) { return s.id == id; });
+        name = markdownFileName(it == sessions.cend() ? QString() : it->title);
+    }
+    const QString dir = folder.isLocalFile() ? folder.toLocalFile() : QDir::currentPath();
+    return QUrl::fromLocalFile(QDir(dir).filePath(name));
+}
+
+void ConversationFiles::importSessions(const QUrl &file) {
+    readSessions(file.toLocalFile());
+}

@@ -1,0 +1,46 @@
+#include "settings.h"
+
+#include "premiumtheme.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString Settings::defaultEndpoint() {
+    return u"http://127.0.0.1:11434"_s;
+}
+
+void Settings::apply(const QString &endpointText, int contextWindow, bool dark) {
+    const QString endpoint = endpointText.trimmed();
+    setContextWindow(contextWindow);
+    setEndpoint(endpoint.isEmpty() ? defaultEndpoint() : endpoint);
+    setDarkTheme(dark);
+    Q_EMIT applied();
+}
+
+void Settings::setEndpoint(const QString &endpoint) {
+    if (_endpoint == endpoint)
+        return;
+    _endpoint = endpoint;
+    Q_EMIT endpointChanged();
+}
+
+void Settings::setContextWindow(int window) {
+    if (_contextWindow == window)
+        return;
+    _contextWindow = window;
+    Q_EMIT contextWindowChanged();
+}
+
+void Settings::setDarkTheme(bool dark) {
+    PremiumTheme::setPalette(dark ? PremiumThemePalette::dark : PremiumThemePalette::light);
+    if (_isDarkTheme == dark)
+        return;
+    _isDarkTheme = dark;
+    Q_EMIT isDarkThemeChanged();
+}
+
+void Settings::setSidebarCollapsed(bool collapsed) {
+    if (_sidebarCollapsed == collapsed)
+        return;
+    _sidebarCollapsed = collapsed;
+    Q_EMIT sidebarCollapsedChanged();
+}

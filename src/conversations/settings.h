@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// What the Settings sheet sets: the model server's base URL, how many messages of history a
+// prompt carries, and the theme, which the store saves and restores; and how the screen is laid
+// out (the sidebar folded), which lasts as long as the window.
+class Settings : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the chat screen")
+    Q_PROPERTY(QString endpoint READ endpoint NOTIFY endpointChanged)
+    Q_PROPERTY(int contextWindow READ contextWindow NOTIFY contextWindowChanged)
+    Q_PROPERTY(bool isDarkTheme READ isDarkTheme NOTIFY isDarkThemeChanged)
+    Q_PROPERTY(QList<int> contextWindowOptions READ contextWindowOptions CONSTANT)
+    Q_PROPERTY(QString defaultEndpoint READ defaultEndpoint CONSTANT)
+    Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed WRITE setSidebarCollapsed NOTIFY
+                   sidebarCollapsedChanged)
+
+public:
+    using QObject::QObject;
+
+    static QString defaultEndpoint();
+    static inline const QList<int> contextWindowOptionsList{4, 8, 12, 16, 24, 32};
+
+    QString endpoint() const { return _endpoint; }
+    int contextWindow() const { return _contextWindow; }
+    bool isDarkTheme() const { return _isDarkTheme; }
+    QList<int> contextWindowOptions() const { return contextWindowOptionsList; }
+
+    // The sheet's values, as "Save settings" applies them: an empty base URL is the default one.
+    // Then applied().
+    void apply(const QString &endpointText, int contextWindow, bool dark);
+
+    void setEndpoint(const QString &endpoint);
+    void setContextWindow(int window);
+    // The palette follows, whether or not the value changes.
+    void setDarkTheme(bool dark);
+
+    // The sidebar folded to its icons.
+    bool sidebarCollapsed() const { return _sidebarCollapsed; }
+    void setSidebarCollapsed(bool collapsed);
+
+Q_SIGNALS:
+    void endpointChanged();
+    void contextWindowChanged();
+    void isDarkThemeChanged();
+    void sidebarCollapsedChanged();
+    // The sheet's values were applied; saving them follows.
+    void applied();
+
+private:
+    QString _endpoint = defaultEndpoint();
+    int _contextWindow = 12;
+    bool _isDarkTheme = false;
+    bool _sidebarCollapsed = false;
+};
