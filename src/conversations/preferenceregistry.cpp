@@ -5,10 +5,14 @@
 
 #include "backgroundjob.h"
 
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPromise>
+
 namespace {
-// Callers waiting for a store that is being read.
-QHash<QString, QList<std::coroutine_handle<>>> &openingStores() {
-    static QHash<QString, QList<std::coroutine_handle<>>> opening;
+// Stores being read, each with what finishes once its reading has.
+QHash<QString, QFuture<void>> &openingStores() {
+    static QHash<QString, QFuture<void>> opening;
     return opening;
 }
 QHash<QString, std::shared_ptr<PreferenceStore>> &openStores() {
@@ -30,21 +34,17 @@ QCoro::Task<std::shared_ptr<PreferenceStore>> PreferenceStore::obtain(QString pa
 
     if (auto it = open.constFind(path); it != open.constEnd())
         co_return *it;
-    if (opening.contains(path)) {
+    if (auto it = opening.constFind(path); it != opening.constEnd()) {
         // Another caller is reading the file: wait for it and share its handle.
-        struct Wait {
-            QList<std::coroutine_handle<>> &queue;
-            bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<> h) { queue.append(h); }
-            void await_resume() const noexcept {}
-        };
-        Wait wait{opening[path]};
-        co_await wait;
+        const QFuture<void> read = *it;
+        co_await read;
         if (auto found = open.constFind(path); found != open.constEnd())
             co_return *found;
         throw PreferenceError("the preference store cannot be read");
     }
-    opening.insert(path, {});
+    QPromise<void> read;
+    read.start();
+    opening.insert(path, read.future());
     static QThreadPool readers;
     auto reading = onWorker(&readers, [path, onRead = std::move(onRead)] {
         OpenedPreferenceFile opened = openPreferenceFile(path);
@@ -56,10 +56,8 @@ QCoro::Task<std::shared_ptr<PreferenceStore>> PreferenceStore::obtain(QString pa
     if (opened.ok)
         open.insert(path, std::shared_ptr<PreferenceStore>(new PreferenceStore(
                               path, std::move(opened.values), opened.movedAside, opened.copyOwed)));
-    const QList<std::coroutine_handle<>> waiting = opening.take(path);
-    for (std::coroutine_handle<> h : waiting)
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+    opening.remove(path);
+    read.finish();
     if (!opened.ok)
         throw PreferenceError(opened.error.toStdString());
     co_return open.value(path);
