@@ -63,37 +63,6 @@ std::optional<bool> PreferenceStore::getBool(const QString &key) const {
     return get<bool>(key, QMetaType::Bool);
 }
 
-std::optional<QString> PreferenceStore::rawText(const QString &key) const {
-    const auto it = _values.constFind(key);
-    if (it == _values.constEnd())
-        return std::nullopt;
-    return isPreferenceString(*it) ? QString::fromUtf8(preferenceUtf8(*it)) : it->toString();
-}
-
-namespace {
-QCoro::Task<> ignoreOutcome(QCoro::Task<StoreWrite> write) {
-    co_await write;
-}
-
-QList<std::pair<QString, QVariant>> oneValue(const QString &key, QVariant value) {
-    QList<std::pair<QString, QVariant>> values;
-    values.append(std::pair(key, std::move(value)));
-    return values;
-}
-} // namespace
-
-QCoro::Task<> PreferenceStore::setString(const QString &key, const QString &value) {
-    return ignoreOutcome(setValues(oneValue(key, value)));
-}
-
-QCoro::Task<> PreferenceStore::setInt(const QString &key, qint64 value) {
-    return ignoreOutcome(setValues(oneValue(key, QVariant::fromValue(value))));
-}
-
-QCoro::Task<> PreferenceStore::setBool(const QString &key, bool value) {
-    return ignoreOutcome(setValues(oneValue(key, value)));
-}
-
 QCoro::Task<StoreWrite> PreferenceStore::setValues(QList<std::pair<QString, QVariant>> values) {
     for (auto &[key, value] : values)
         _values.insert(key, std::move(value));
@@ -128,10 +97,6 @@ QCoro::Task<StoreWrite> PreferenceStore::keepCopyNow() {
         return kept;
     });
     co_return co_await job;
-}
-
-QCoro::Task<> PreferenceStore::flushed() {
-    return ignoreOutcome(write());
 }
 
 QCoro::Task<StoreWrite> PreferenceStore::write() {

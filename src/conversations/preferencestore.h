@@ -58,12 +58,7 @@ public:
     std::optional<bool> getBool(const QString &key) const;
     // A string value in UTF-8, without a detour through QString.
     std::optional<QByteArray> getUtf8(const QString &key) const;
-    // The stored value as text whatever its type, for keeping a copy of it.
-    std::optional<QString> rawText(const QString &key) const;
 
-    QCoro::Task<> setString(const QString &key, const QString &value);
-    QCoro::Task<> setInt(const QString &key, qint64 value);
-    QCoro::Task<> setBool(const QString &key, bool value);
     // Several keys in one replace of the file. Values are QString, qint64, bool or a
     // std::shared_ptr<const DeferredText>.
     QCoro::Task<StoreWrite> setValues(QList<std::pair<QString, QVariant>> values);
@@ -82,8 +77,6 @@ public:
     QString movedAside() const { return _movedAside; }
 
     QString path() const { return _path; }
-    // Completes when everything written so far is on disk.
-    QCoro::Task<> flushed();
     // Blocks until the writes queued so far are on disk, at most `timeoutMs`; false on timeout.
     bool waitForWrites(int timeoutMs);
 
