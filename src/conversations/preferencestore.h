@@ -1,7 +1,8 @@
 #pragma once
 
+#include "preferencefile.h"
+
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
@@ -21,25 +22,6 @@ class PreferenceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// A string value made on the writer thread when the file is written: large values are not built
-// on the window's thread.
-class DeferredText {
-public:
-    virtual ~DeferredText() = default;
-    // The text in UTF-8, for a read. Called on the caller's thread.
-    virtual QByteArray utf8() const = 0;
-    // The text as it stands between the quotes in the file (jsonStringContent() of utf8()),
-    // handed to `put` in pieces, in order, as they are made: a large text need never be held
-    // whole. `put` says false to stop; then so does this. Called on the writer thread. A value
-    // that keeps its text in that form already gives it without escaping it again.
-    using PieceSink = std::function<bool(QByteArrayView piece)>;
-    virtual bool writeJson(const PieceSink &put) const;
-};
-
-// `utf8` as it stands between the quotes of a JSON string in the file, escaped as the store
-// writes it.
-QByteArray jsonStringContent(QByteArrayView utf8);
 
 // What one write of the file came to.
 struct StoreWrite {
@@ -62,6 +44,7 @@ public:
     // `onRead`, when given to the call that reads the file, is called on the reading thread with
     // the values as read, before the store is handed out: a caller can begin work on a large
     // value without waiting for the window's thread.
+    // The registry of open stores behind obtain() and closeAll() is in preferenceregistry.cpp.
     using ReadHook = std::function<void(const QHash<QString, QVariant> &values)>;
     static QCoro::Task<std::shared_ptr<PreferenceStore>> obtain(QString path, ReadHook onRead = {});
     static QString defaultPath();
@@ -75,12 +58,7 @@ public:
     std::optional<bool> getBool(const QString &key) const;
     // A string value in UTF-8, without a detour through QString.
     std::optional<QByteArray> getUtf8(const QString &key) const;
-    // The stored value as text whatever its type, for keeping a copy of it.
-    std::optional<QString> rawText(const QString &key) const;
 
-    QCoro::Task<> setString(const QString &key, const QString &value);
-    QCoro::Task<> setInt(const QString &key, qint64 value);
-    QCoro::Task<> setBool(const QString &key, bool value);
     // Several keys in one replace of the file. Values are QString, qint64, bool or a
     // std::shared_ptr<const DeferredText>.
     QCoro::Task<StoreWrite> setValues(QList<std::pair<QString, QVariant>> values);
@@ -99,8 +77,6 @@ public:
     QString movedAside() const { return _movedAside; }
 
     QString path() const { return _path; }
-    // Completes when everything written so far is on disk.
-    QCoro::Task<> flushed();
     // Blocks until the writes queued so far are on disk, at most `timeoutMs`; false on timeout.
     bool waitForWrites(int timeoutMs);
 
@@ -114,7 +90,8 @@ private:
         bool copyOwed = false;
     };
 
-    PreferenceStore(QString path, QHash<QString, QVariant> values);
+    PreferenceStore(QString path, QHash<QString, QVariant> values, QString movedAside,
+                    bool copyOwed);
     QCoro::Task<StoreWrite> write();
     template <typename T>
     std::optional<T> get(const QString &key, int typeId) const;
@@ -126,5 +103,3 @@ private:
     std::shared_ptr<Pending> _pending = std::make_shared<Pending>();
     QThreadPool _writer;
 };
-
-Q_DECLARE_METATYPE(std::shared_ptr<const DeferredText>)

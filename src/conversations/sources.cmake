@@ -5,8 +5,12 @@ list(APPEND LUMORA_SOURCES
     conversations/backgroundjob.h
     conversations/settingsfolder.h conversations/settingsfolder.cpp
     conversations/largebuffer.h conversations/largebuffer.cpp
+    conversations/preferencefile.h conversations/preferencefile.cpp
+    conversations/preferencereplace.h conversations/preferencereplace.cpp
+    conversations/preferencecopies.h conversations/preferencecopies.cpp
+    conversations/preferenceopen.h conversations/preferenceopen.cpp
+    conversations/preferenceregistry.cpp
     conversations/preferencestore.h conversations/preferencestore.cpp
-    conversations/preferencefile.h
     conversations/sessionspreload.h conversations/sessionspreload.cpp
     conversations/sessionfragments.h conversations/sessionfragments.cpp
     conversations/settings.h conversations/settings.cpp

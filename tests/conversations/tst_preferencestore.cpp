@@ -1,4 +1,5 @@
 #include "preferencestore.h"
+#include "preferencetesting.h"
 #include "testhelpers.h"
 
 #include <QCoreApplication>
@@ -80,8 +81,8 @@ int writeForever(const QString &path) {
     auto store = open(path);
     for (int round = 1;; ++round) {
         const QString big(200000 + round, QChar(u'a' + round % 26));
-        waitFor(store->setString(u"big"_s, big));
-        waitFor(store->setInt(u"round"_s, round));
+        waitFor(setString(store, u"big"_s, big));
+        waitFor(setInt(store, u"round"_s, round));
     }
 }
 
@@ -99,9 +100,9 @@ private Q_SLOTS:
         auto store = open(path);
         QVERIFY(store);
         QVERIFY(!store->getString(u"a"_s));
-        QVERIFY(waitFor(store->setString(u"a"_s, u"text ü 😀"_s)));
-        QVERIFY(waitFor(store->setInt(u"n"_s, -7)));
-        QVERIFY(waitFor(store->setBool(u"b"_s, true)));
+        QVERIFY(waitFor(setString(store, u"a"_s, u"text ü 😀"_s)));
+        QVERIFY(waitFor(setInt(store, u"n"_s, -7)));
+        QVERIFY(waitFor(setBool(store, u"b"_s, true)));
         QCOMPARE(open(path), store); // one handle for the whole run
 
         PreferenceStore::closeAll();
@@ -129,18 +130,18 @@ private Q_SLOTS:
     void aValueOfAnotherTypeIsAnError() {
         QTemporaryDir dir;
         auto store = open(dir.filePath(u"p.json"_s));
-        QVERIFY(waitFor(store->setBool(u"flag"_s, true)));
-        QVERIFY(waitFor(store->setInt(u"n"_s, 3)));
+        QVERIFY(waitFor(setBool(store, u"flag"_s, true)));
+        QVERIFY(waitFor(setInt(store, u"n"_s, 3)));
         QVERIFY_THROWS_EXCEPTION(PreferenceError, store->getString(u"flag"_s));
         QVERIFY_THROWS_EXCEPTION(PreferenceError, store->getInt(u"flag"_s));
         QVERIFY_THROWS_EXCEPTION(PreferenceError, store->getBool(u"n"_s));
-        QCOMPARE(store->rawText(u"flag"_s), u"true"_s);
+        QCOMPARE(rawText(*store, u"flag"_s), u"true"_s);
     }
 
     void aValueIsReadableAtOnceAfterTheWriteStarts() {
         QTemporaryDir dir;
         auto store = open(dir.filePath(u"p.json"_s));
-        auto pending = store->setString(u"k"_s, u"v"_s);
+        auto pending = setString(store, u"k"_s, u"v"_s);
         QCOMPARE(store->getString(u"k"_s), u"v"_s);
         QVERIFY(waitFor(std::move(pending)));
     }
@@ -151,8 +152,8 @@ private Q_SLOTS:
         auto store = open(path);
         std::vector<QCoro::Task<>> writes;
         for (int i = 0; i < 50; ++i)
-            writes.push_back(store->setInt(u"n"_s, i));
-        writes.push_back(store->setString(u"s"_s, u"last"_s));
+            writes.push_back(setInt(store, u"n"_s, i));
+        writes.push_back(setString(store, u"s"_s, u"last"_s));
         for (auto &w : writes)
             QVERIFY(waitFor(std::move(w)));
         QCOMPARE(readFile(path), QByteArray("{\"n\":49,\"s\":\"last\"}"));
