@@ -6,6 +6,7 @@
 #include "conversationlist.h"
 #include "copyactions.h"
 #include "generation.h"
+#include "largebuffer.h"
 #include "messagelistmodel.h"
 #include "modelcatalogue.h"
 #include "premiumtheme.h"
@@ -48,8 +49,10 @@ void ChatScreenState::start() {
     // The first list goes out at once, to the default address and without a key: the server
     // the key belongs to is known only once the restore has set the base URL.
     _models->loadFrom(Settings::defaultEndpoint(), QString());
-    // The user's own server, and the key that belongs to it, if the first list did not ask them.
     connect(_store, &StateStore::restored, _models, [this] {
+        growHeapsInLargeSteps(false); // the history is in memory
+        // The user's own server, and the key that belongs to it, if the first list did not ask
+        // them.
         if (_settings->endpoint() != Settings::defaultEndpoint() ||
             !ApiKeyStore::instance()->key().isEmpty())
             _models->load();

@@ -216,7 +216,6 @@ QCoro::Task<> StateStore::restore() {
     if (!self)
         co_return;
     _conversations->ensureSession();
-    growHeapsInLargeSteps(false); // the history is in memory
     setRestoring(false);
     Q_EMIT restored();
 }
