@@ -3,6 +3,8 @@ list(APPEND LUMORA_SOURCES
     conversations/chatrecords.h conversations/chatrecords.cpp
     conversations/chatjson.h conversations/chatjson.cpp
     conversations/backgroundjob.h
+    conversations/workers.h conversations/workers.cpp
+    conversations/oneatatime.h
     conversations/settingsfolder.h conversations/settingsfolder.cpp
     conversations/largebuffer.h conversations/largebuffer.cpp
     conversations/preferencefile.h conversations/preferencefile.cpp
