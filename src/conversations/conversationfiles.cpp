@@ -1,9 +1,8 @@
 // Conversations to and from files: one as Markdown, all in the saved form, and an import that
-// only adds. Files are read and written on workers: exports on one, imports on another, so that
-// neither waits for the other.
+// only adds. Files are read and written on the workers: exports one after another, imports one
+// after another, and neither waits for the other.
 #include "conversationfiles.h"
 
-#include "backgroundjob.h"
 #include "chatjson.h"
 #include "conversationlist.h"
 #include "exportnames.h"
@@ -11,6 +10,7 @@
 #include "sessiontransfer.h"
 #include "statestore.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,19 +19,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QThreadPool &fileWorkers() {
-    static QThreadPool pool;
-    pool.setMaxThreadCount(1);
-    return pool;
-}
-
-// One import at a time: each holds the records of a whole file while it reads.
-QThreadPool &importReaders() {
-    static QThreadPool pool;
-    pool.setMaxThreadCount(1);
-    return pool;
-}
 
 // Empty when written; else why not.
 QString writeWhole(const QString &path, const QByteArray &bytes) {
@@ -62,10 +49,9 @@ QCoro::Task<bool> ConversationFiles::writeMarkdown(QString id, QString path) {
                                  [&](const ChatSession &s) { return s.id == id; });
     if (it == sessions.cend())
         co_return false;
-    auto job = onWorker(&fileWorkers(), [session = *it, path] {
-        return writeWhole(path, sessionToMarkdown(session).toUtf8());
-    });
-    const QString error = co_await job;
+    QFuture<QString> writing = _exports.run(
+        [session = *it, path] { return writeWhole(path, sessionToMarkdown(session).toUtf8()); });
+    const QString error = co_await writing;
     if (self)
         _conversations->showNotice(error.isEmpty() ? u"Exported to %1"_s.arg(fileName(path))
                                                    : u"Could not export: %1"_s.arg(error));
@@ -76,10 +62,10 @@ QCoro::Task<bool> ConversationFiles::writeAll(QString path) {
     QPointer<ConversationFiles> self(this);
     const qsizetype count = _conversations->sessions().size();
     // The saved form, made by the store's own writer.
-    auto job = onWorker(&fileWorkers(), [sessions = _conversations->sessions(), path] {
+    QFuture<QString> writing = _exports.run([sessions = _conversations->sessions(), path] {
         return writeWhole(path, sessionsToJson(sessions));
     });
-    const QString error = co_await job;
+    const QString error = co_await writing;
     if (self)
         _conversations->showNotice(
             error.isEmpty() ? u"Exported %1 conversations to %2"_s.arg(count).arg(fileName(path))
@@ -92,8 +78,11 @@ QCoro::Task<bool> ConversationFiles::readSessions(QString path) {
     // Closing the window waits until what is imported is on disk.
     StateStore::Work working(_store);
     _conversations->showNotice(u"Importing %1…"_s.arg(fileName(path)), true);
-    auto job = onWorker(&importReaders(), [path] { return readImportFile(path); });
-    ImportedFile read = co_await job;
+    QFuture<ImportedFile> reading = _imports.run([path] { return readImportFile(path); });
+    // Taken out of the future, so that the records freed below are not held there as well.
+    QCoro::Task<> readingDone = qCoro(QFuture<void>(reading)).waitForFinished();
+    co_await readingDone;
+    ImportedFile read = reading.takeResult();
     if (!self)
         co_return false;
     if (!read.error.isEmpty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "oneatatime.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -41,4 +43,8 @@ public:
 private:
     QPointer<ConversationList> _conversations;
     QPointer<StateStore> _store;
+    // Exports are written in the order asked; imports are read one at a time, as each holds the
+    // records of a whole file while it reads. Neither waits for the other.
+    OneAtATime _exports;
+    OneAtATime _imports;
 };

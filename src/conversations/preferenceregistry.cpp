@@ -3,11 +3,12 @@
 #include "preferenceopen.h"
 #include "preferencestore.h"
 
-#include "backgroundjob.h"
+#include "workers.h"
 
 #include <QCoroFuture>
 #include <QFuture>
 #include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 // Stores being read, each with what finishes once its reading has.
@@ -45,14 +46,17 @@ QCoro::Task<std::shared_ptr<PreferenceStore>> PreferenceStore::obtain(QString pa
     QPromise<void> read;
     read.start();
     opening.insert(path, read.future());
-    static QThreadPool readers;
-    auto reading = onWorker(&readers, [path, onRead = std::move(onRead)] {
-        OpenedPreferenceFile opened = openPreferenceFile(path);
-        if (opened.ok && onRead)
-            onRead(opened.values);
-        return opened;
-    });
-    OpenedPreferenceFile opened = co_await reading;
+    QFuture<OpenedPreferenceFile> reading =
+        QtConcurrent::run(&workers(), [path, onRead = std::move(onRead)] {
+            OpenedPreferenceFile opened = openPreferenceFile(path);
+            if (opened.ok && onRead)
+                onRead(opened.values);
+            return opened;
+        });
+    // Taken out of the future: the store's values, its whole text among them, are held once.
+    QCoro::Task<> readingDone = qCoro(QFuture<void>(reading)).waitForFinished();
+    co_await readingDone;
+    OpenedPreferenceFile opened = reading.takeResult();
     if (opened.ok)
         open.insert(path, std::shared_ptr<PreferenceStore>(new PreferenceStore(
                               path, std::move(opened.values), opened.movedAside, opened.copyOwed)));

@@ -4,8 +4,10 @@
 #include "preferencecopies.h"
 #include "preferencereplace.h"
 
-#include "backgroundjob.h"
 #include "settingsfolder.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -84,7 +86,7 @@ void PreferenceStore::keepCopyBeforeReplacing() {
 }
 
 QCoro::Task<StoreWrite> PreferenceStore::keepCopyNow() {
-    auto job = onWorker(&_writer, [pending = _pending, path = _path] {
+    QFuture<StoreWrite> job = QtConcurrent::run(&_writer, [pending = _pending, path = _path] {
         {
             std::lock_guard lock(pending->mutex);
             if (!pending->copyOwed)
@@ -101,7 +103,7 @@ QCoro::Task<StoreWrite> PreferenceStore::keepCopyNow() {
 
 QCoro::Task<StoreWrite> PreferenceStore::write() {
     // Runs after every job queued before it: by then the newest values are on disk.
-    auto job = onWorker(&_writer, [pending = _pending, path = _path] {
+    QFuture<StoreWrite> job = QtConcurrent::run(&_writer, [pending = _pending, path = _path] {
         QHash<QString, QVariant> values;
         quint64 generation;
         bool copyOwed;

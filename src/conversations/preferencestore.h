@@ -101,5 +101,7 @@ private:
     QHash<QString, QVariant> _values;
     quint64 _generation = 0;
     std::shared_ptr<Pending> _pending = std::make_shared<Pending>();
+    // A thread of its own, not the workers': the writes run in the order made, and waitForWrites
+    // waits for them alone.
     QThreadPool _writer;
 };

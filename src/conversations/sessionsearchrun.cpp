@@ -1,7 +1,9 @@
 // The sidebar's search: matching runs on a worker; only the newest query's result is shown.
-#include "backgroundjob.h"
 #include "conversationlist.h"
+#include "oneatatime.h"
 #include "sessionsearch.h"
+
+#include <QCoroFuture>
 
 void ConversationList::setSearchQuery(const QString &query) {
     if (query == _searchQuery)
@@ -29,15 +31,15 @@ QCoro::Task<> ConversationList::runSearch() {
         Q_EMIT searchApplied();
         co_return;
     }
-    // One worker: queries are matched in the order typed, and one the user has already typed
+    // One at a time: queries are matched in the order typed, and one the user has already typed
     // past is skipped.
-    static QThreadPool searchers;
-    searchers.setMaxThreadCount(1);
-    auto job = onWorker(&searchers, [index = _searchIndex, latest = _searchRun, run,
-                                     sessions = _sessions, query = _searchQuery] {
-        return latest->load() == run ? searchSessions(*index, sessions, query) : std::nullopt;
-    });
-    auto rows = co_await job;
+    static OneAtATime searches;
+    QFuture<std::optional<QHash<QString, QString>>> matching =
+        searches.run([index = _searchIndex, latest = _searchRun, run, sessions = _sessions,
+                      query = _searchQuery] {
+            return latest->load() == run ? searchSessions(*index, sessions, query) : std::nullopt;
+        });
+    auto rows = co_await matching;
     if (!self || run != _searchRun->load())
         co_return;
     _sessionModel->setMatches(std::move(rows));

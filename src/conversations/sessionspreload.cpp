@@ -2,10 +2,10 @@
 
 #include "chatjson.h"
 #include "preferencestore.h"
+#include "workers.h"
 
 #include <QCoroTask>
 #include <QMutex>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,11 +24,6 @@ struct Preload {
 QMutex preloadLock;
 Preload preload;
 
-QThreadPool &parsers() {
-    static QThreadPool pool;
-    return pool;
-}
-
 // The parse begins on the reading thread as soon as the file is read.
 void beginParse(const QString &path, const QHash<QString, QVariant> &values) {
     const QVariant saved = values.value(u"chat_sessions"_s);
@@ -43,7 +38,7 @@ void beginParse(const QString &path, const QHash<QString, QVariant> &values) {
     if (preload.path != path)
         return;
     preload.text = text;
-    preload.parse = QtConcurrent::run(&parsers(), [text] { return sessionsFromJson(text); });
+    preload.parse = QtConcurrent::run(&workers(), [text] { return sessionsFromJson(text); });
 }
 
 QCoro::Task<> openAndParse(QString path) {

@@ -2,7 +2,8 @@ list(APPEND LUMORA_SOURCES
     conversations/timestamp.h conversations/timestamp.cpp
     conversations/chatrecords.h conversations/chatrecords.cpp
     conversations/chatjson.h conversations/chatjson.cpp
-    conversations/backgroundjob.h
+    conversations/workers.h conversations/workers.cpp
+    conversations/oneatatime.h
     conversations/settingsfolder.h conversations/settingsfolder.cpp
     conversations/largebuffer.h conversations/largebuffer.cpp
     conversations/preferencefile.h conversations/preferencefile.cpp

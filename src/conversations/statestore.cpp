@@ -1,7 +1,6 @@
 // Saving and restoring the state that survives a restart.
 #include "statestore.h"
 
-#include "backgroundjob.h"
 #include "chatjson.h"
 #include "conversationlist.h"
 #include "largebuffer.h"
@@ -9,6 +8,7 @@
 #include "sessionfragments.h"
 #include "sessionspreload.h"
 #include "settings.h"
+#include "workers.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -18,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -255,18 +256,16 @@ QCoro::Task<> StateStore::readSavedState() {
         // Parsed already, or under way, when the application began reading this text at launch.
         QFuture<std::optional<QList<ChatSession>>> preloaded =
             takePreloadedSessions(_prefsPath, *savedText);
-        if (preloaded.isValid()) {
+        if (preloaded.isValid())
             preferLargePagesForThisThreadsHeap(); // for the screen made from them
-            // In locals: g++ 12 may destroy a temporary awaited here twice.
-            QCoro::Task<> finished = qCoro(QFuture<void>(preloaded)).waitForFinished();
-            co_await finished;
-            read.sessions = preloaded.takeResult();
-        } else {
-            static QThreadPool parsers;
-            auto parsing = onWorker(
-                &parsers, [text = std::move(*savedText)] { return sessionsFromJson(text); });
-            read.sessions = co_await parsing;
-        }
+        else
+            preloaded = QtConcurrent::run(
+                &workers(), [text = std::move(*savedText)] { return sessionsFromJson(text); });
+        // In locals: g++ 12 may destroy a temporary awaited here twice. Taken out of the future,
+        // so that the conversations are held once.
+        QCoro::Task<> finished = qCoro(QFuture<void>(preloaded)).waitForFinished();
+        co_await finished;
+        read.sessions = preloaded.takeResult();
         read.present = true;
         if (!self)
             co_return;

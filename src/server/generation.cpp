@@ -13,13 +13,13 @@
 #include "ndjsonstream.h"
 #include "ownedreply.h"
 #include "prompt.h"
-#include "replywait.h"
 #include "sentoncebody.h"
 #include "serverseam.h"
 #include "settings.h"
 #include "statestore.h"
 #include "websearch.h"
 
+#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,8 +57,9 @@ QString headTimeoutDescription(std::chrono::milliseconds limit) {
 QCoro::Task<std::optional<QString>> readServerReason(QNetworkReply *reply) {
     QPointer<QNetworkReply> watched(reply);
     const BoundedBody body(reply, kErrorBodyBytes, kErrorBodyBytes);
-    ReplyWait done(reply, ReplyWait::Finished, ServerSeam::instance().errorBodyLimit());
-    co_await done.reached();
+    // In a local: g++ 12 may destroy a temporary awaited here twice.
+    QCoro::Task<bool> done = qCoro(reply).waitForFinished(ServerSeam::instance().errorBodyLimit());
+    co_await done;
     if (!watched || !watched->isFinished() || isTransportFailure(*watched) || body.overCap())
         co_return std::nullopt;
     co_return serverErrorText(body.bytes());
@@ -307,7 +308,7 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
     };
     const auto goOn = [self, request] { return self && !request->abandoned && !request->stopText; };
     const ModelServerExchange sent = co_await exchangeWithModelServer(
-        std::move(wire), generateRequestBody(_models->selectedModel(), prompt), ReplyWait::Head,
+        std::move(wire), generateRequestBody(_models->selectedModel(), prompt), ExchangeWait::Head,
         headLimit, began, goOn);
     const OwnedReply reply(sent.reply);
     const QPointer<SentOnceBody> body = sent.body;
@@ -384,8 +385,8 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
     QObject reader;
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &reader, drain);
     drain();
-    ReplyWait done(reply.get(), ReplyWait::Finished);
-    co_await done.reached();
+    QCoro::Task<bool> done = qCoro(reply.get()).waitForFinished();
+    co_await done;
     if (!self || request->abandoned)
         co_return;
     drain();

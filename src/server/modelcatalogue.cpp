@@ -10,7 +10,6 @@
 #include "modelserverexchange.h"
 #include "modelserverrequest.h"
 #include "ownedreply.h"
-#include "replywait.h"
 #include "serverseam.h"
 #include "settings.h"
 
@@ -43,7 +42,7 @@ QCoro::Task<ModelListAnswer> requestModelList(QNetworkRequest request) {
     };
     // The limit covers the whole exchange, redirects and body included.
     const ModelServerExchange exchange =
-        co_await exchangeWithModelServer(std::move(request), std::nullopt, ReplyWait::Finished,
+        co_await exchangeWithModelServer(std::move(request), std::nullopt, ExchangeWait::Finished,
                                          ServerSeam::instance().modelListLimit(), began);
     const OwnedReply reply(exchange.reply);
     ModelListAnswer answer;

@@ -1,9 +1,11 @@
 #include "modelserverexchange.h"
 
+#include "headwait.h"
 #include "sentoncebody.h"
 #include "serverseam.h"
 
 #include <QCoreApplication>
+#include <QCoroNetworkReply>
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QUrl>
@@ -87,16 +89,16 @@ QNetworkRequest askedAnew(QNetworkRequest request, const Elsewhere &to, int redi
 
 std::chrono::milliseconds timeLeft(const QDeadlineTimer &deadline) {
     if (deadline.isForever())
-        return ReplyWait::noLimit;
+        return std::chrono::milliseconds(-1); // no limit, for either wait
     return std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime()));
 }
 
 } // namespace
 
 QCoro::Task<ModelServerExchange>
-exchangeWithModelServer(QNetworkRequest request, std::optional<QByteArray> body,
-                        ReplyWait::Until until, std::chrono::milliseconds limit,
-                        std::function<void(QNetworkReply *)> began, std::function<bool()> goOn) {
+exchangeWithModelServer(QNetworkRequest request, std::optional<QByteArray> body, ExchangeWait until,
+                        std::chrono::milliseconds limit, std::function<void(QNetworkReply *)> began,
+                        std::function<bool()> goOn) {
     const QUrl origin = request.url();
     const QDeadlineTimer deadline = limit < std::chrono::milliseconds(0)
                                         ? QDeadlineTimer(QDeadlineTimer::Forever)
@@ -113,8 +115,13 @@ exchangeWithModelServer(QNetworkRequest request, std::optional<QByteArray> body,
         if (judged)
             judgeRedirects(exchange.reply, origin, redirects);
         // In locals: g++ 12 may destroy a temporary awaited here twice.
-        ReplyWait wait(exchange.reply, until, timeLeft(deadline));
-        exchange.inTime = co_await wait.reached();
+        if (until == ExchangeWait::Finished) {
+            QCoro::Task<bool> finished = qCoro(exchange.reply).waitForFinished(timeLeft(deadline));
+            exchange.inTime = co_await finished;
+        } else {
+            HeadWait head(exchange.reply, timeLeft(deadline));
+            exchange.inTime = co_await head.reached();
+        }
         if (!redirects->elsewhere)
             co_return exchange;
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "replywait.h"
-
 #include <QByteArray>
 #include <QCoroTask>
 #include <QNetworkReply>
@@ -13,6 +11,10 @@
 #include <optional>
 
 class SentOnceBody;
+
+// How far an exchange waits: for the answer's head (or its end, if it ends first), or for its end,
+// body and all.
+enum class ExchangeWait { Head, Finished };
 
 // Where a request to the model server stands once its wait is over.
 struct ModelServerExchange {
@@ -33,9 +35,7 @@ struct ModelServerExchange {
 // one from https to http is refused. `began` is given every reply as soon as it is made (the
 // first and each one asked anew), before any of its answer can be read; `goOn`, when given, is
 // asked before a redirect is asked anew.
-QCoro::Task<ModelServerExchange> exchangeWithModelServer(QNetworkRequest request,
-                                                         std::optional<QByteArray> body,
-                                                         ReplyWait::Until until,
-                                                         std::chrono::milliseconds limit,
-                                                         std::function<void(QNetworkReply *)> began,
-                                                         std::function<bool()> goOn = {});
+QCoro::Task<ModelServerExchange>
+exchangeWithModelServer(QNetworkRequest request, std::optional<QByteArray> body, ExchangeWait until,
+                        std::chrono::milliseconds limit, std::function<void(QNetworkReply *)> began,
+                        std::function<bool()> goOn = {});

@@ -1,7 +1,6 @@
 list(APPEND LUMORA_SOURCES
-    server/limitedwait.h server/limitedwait.cpp
     server/serverseam.h server/serverseam.cpp
-    server/replywait.h server/replywait.cpp
+    server/headwait.h server/headwait.cpp
     server/httpoutcome.h server/httpoutcome.cpp
     server/modelserverrequest.h server/modelserverrequest.cpp
     server/networkproxies.h server/networkproxies.cpp

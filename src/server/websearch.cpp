@@ -5,11 +5,11 @@
 #include "boundedbody.h"
 #include "generationrequests.h"
 #include "httpoutcome.h"
-#include "replywait.h"
 #include "searchsettings.h"
 #include "searchtext.h"
 #include "serverseam.h"
 
+#include <QCoroNetworkReply>
 #include <QDate>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -46,8 +46,10 @@ QCoro::Task<std::optional<WholeAnswer>> getWhole(QNetworkRequest request,
     if (asker)
         asker->reply = reply;
     const BoundedBody body(reply, kLargestBody, kLargestBody);
-    ReplyWait done(reply, ReplyWait::Finished, limit);
-    const bool inTime = co_await done.reached();
+    // In a local: g++ 12 may destroy a temporary awaited here twice. It resumes from the event
+    // loop, not inside the reply's own signal, so the reply may be closed below.
+    QCoro::Task<bool> done = qCoro(reply.data()).waitForFinished(limit);
+    const bool inTime = co_await done;
 
     std::optional<WholeAnswer> answer;
     const bool stopped = asker && (asker->stopText || asker->abandoned);

@@ -1,9 +1,10 @@
 // Single-value writes and reads of a preference store, as the tests use them.
 #include "preferencetesting.h"
 
-#include "backgroundjob.h"
+#include "workers.h"
 
-#include <QThreadPool>
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 QCoro::Task<> setOne(std::shared_ptr<PreferenceStore> store, QString key, QVariant value) {
@@ -43,7 +44,6 @@ std::optional<QString> rawText(const PreferenceStore &store, const QString &key)
 QCoro::Task<> flushed(std::shared_ptr<PreferenceStore> store) {
     // The store's writes run one after another on its own thread; waiting for that thread to be
     // idle is done off the caller's thread, so that the caller's event loop goes on.
-    static QThreadPool waiters;
-    auto idle = onWorker(&waiters, [store] { store->waitForWrites(-1); });
+    QFuture<void> idle = QtConcurrent::run(&workers(), [store] { store->waitForWrites(-1); });
     co_await idle;
 }
