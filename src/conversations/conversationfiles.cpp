@@ -44,13 +44,11 @@ ConversationFiles::ConversationFiles(ConversationList *conversations, StateStore
 
 QCoro::Task<bool> ConversationFiles::writeMarkdown(QString id, QString path) {
     QPointer<ConversationFiles> self(this);
-    const QList<ChatSession> &sessions = _conversations->sessions();
-    const auto it = std::find_if(sessions.cbegin(), sessions.cend(),
-                                 [&](const ChatSession &s) { return s.id == id; });
-    if (it == sessions.cend())
+    const ChatSession *found = _conversations->sessionById(id);
+    if (!found)
         co_return false;
     QFuture<QString> writing = _exports.run(
-        [session = *it, path] { return writeWhole(path, sessionToMarkdown(session).toUtf8()); });
+        [session = *found, path] { return writeWhole(path, sessionToMarkdown(session).toUtf8()); });
     const QString error = co_await writing;
     if (self)
         _conversations->showNotice(error.isEmpty() ? u"Exported to %1"_s.arg(fileName(path))
@@ -134,10 +132,8 @@ void ConversationFiles::exportAll(const QUrl &file, const QUrl &folder) {
 QUrl ConversationFiles::suggestedExportFile(const QString &id, const QUrl &folder) const {
     QString name = exportAllFileName();
     if (!id.isEmpty()) {
-        const QList<ChatSession> &sessions = _conversations->sessions();
-        const auto it = std::find_if(sessions.cbegin(), sessions.cend(),
-                                     [&](const ChatSession &s) { return s.id == id; });
-        name = markdownFileName(it == sessions.cend() ? QString() : it->title);
+        const ChatSession *found = _conversations->sessionById(id);
+        name = markdownFileName(found ? found->title : QString());
     }
     const QString dir = folder.isLocalFile() ? folder.toLocalFile() : QDir::currentPath();
     return QUrl::fromLocalFile(QDir(dir).filePath(name));

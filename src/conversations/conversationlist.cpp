@@ -42,12 +42,21 @@ void ConversationList::refreshSessionModel() {
     _sessionModel->refreshFrom(_sessions, activeSessionId());
 }
 
+const ChatSession *ConversationList::sessionById(const QString &id) const {
+    const auto it = std::find_if(_sessions.cbegin(), _sessions.cend(),
+                                 [&](const ChatSession &s) { return s.id == id; });
+    return it == _sessions.cend() ? nullptr : &*it;
+}
+
+ChatSession *ConversationList::editableSession(const QString &id) {
+    const auto it = std::find_if(_sessions.begin(), _sessions.end(),
+                                 [&](const ChatSession &s) { return s.id == id; });
+    return it == _sessions.end() ? nullptr : &*it;
+}
+
 QList<ChatMessage> ConversationList::sessionMessages(const QString &sessionId) const {
-    for (const ChatSession &session : _sessions) {
-        if (session.id == sessionId)
-            return session.messages;
-    }
-    return {};
+    const ChatSession *session = sessionById(sessionId);
+    return session ? session->messages : QList<ChatMessage>();
 }
 
 int ConversationList::regenerateIndex() const {
@@ -101,9 +110,8 @@ void ConversationList::ensureSession() {
 void ConversationList::syncMessagesToSession(bool refreshTitle) {
     if (!_activeSessionId)
         return;
-    const auto it = std::find_if(_sessions.begin(), _sessions.end(),
-                                 [&](const ChatSession &s) { return s.id == *_activeSessionId; });
-    if (it == _sessions.end())
+    ChatSession *it = editableSession(*_activeSessionId);
+    if (!it)
         return;
     QString title = it->title;
     if (refreshTitle && !it->renamed && !_messages.isEmpty()) {
@@ -117,9 +125,8 @@ void ConversationList::syncMessagesToSession(bool refreshTitle) {
 }
 
 bool ConversationList::appendToSession(const QString &sessionId, const QList<ChatMessage> &answer) {
-    const auto it = std::find_if(_sessions.begin(), _sessions.end(),
-                                 [&](const ChatSession &s) { return s.id == sessionId; });
-    if (it == _sessions.end())
+    ChatSession *it = editableSession(sessionId);
+    if (!it)
         return false;
     *it = it->copyWith(it->messages + answer, it->title, Timestamp::now());
     Q_EMIT sessionsChanged();
@@ -127,11 +134,9 @@ bool ConversationList::appendToSession(const QString &sessionId, const QList<Cha
 }
 
 void ConversationList::openSession(QString id) {
-    auto it = std::find_if(_sessions.cbegin(), _sessions.cend(),
-                           [&](const ChatSession &s) { return s.id == id; });
     ChatSession session;
-    if (it != _sessions.cend())
-        session = *it;
+    if (const ChatSession *found = sessionById(id))
+        session = *found;
     else if (!_sessions.isEmpty())
         session = _sessions.first();
     else
@@ -181,9 +186,8 @@ bool ConversationList::renameSession(QString id, QString name) {
     name = oneLineName(name.trimmed()).trimmed();
     if (name.isEmpty())
         return false;
-    const auto it = std::find_if(_sessions.begin(), _sessions.end(),
-                                 [&](const ChatSession &s) { return s.id == id; });
-    if (it == _sessions.end())
+    ChatSession *it = editableSession(id);
+    if (!it)
         return false;
     if (it->title == name && it->renamed)
         return true;
@@ -210,9 +214,7 @@ void ConversationList::appendMessage(ChatMessage message) {
 
 void ConversationList::restore(QList<ChatSession> sessions, const QString &activeId) {
     _sessions = std::move(sessions);
-    const auto active = std::find_if(_sessions.cbegin(), _sessions.cend(),
-                                     [&](const ChatSession &s) { return s.id == activeId; });
-    show(activeId, active == _sessions.cend() ? QList<ChatMessage>() : active->messages);
+    show(activeId, sessionMessages(activeId));
     Q_EMIT sessionsChanged();
 }
 

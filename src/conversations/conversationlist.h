@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chatrecords.h"
+#include "oneatatime.h"
 #include "sessionlistmodel.h"
 
 #include <QCoroTask>
@@ -44,6 +45,8 @@ public:
     int regenerateIndex() const;
     QString activeSessionId() const { return _activeSessionId.value_or(QString()); }
     bool hasActiveSession() const { return _activeSessionId.has_value(); }
+    // Conversation `id`; null when there is none.
+    const ChatSession *sessionById(const QString &id) const;
     // The messages of conversation `sessionId`; empty when there is none.
     QList<ChatMessage> sessionMessages(const QString &sessionId) const;
 
@@ -123,6 +126,8 @@ private:
     };
     // Conversation `id` is on screen, with `messages`.
     void show(const QString &id, QList<ChatMessage> messages);
+    // Conversation `id`, to change in place; null when there is none.
+    ChatSession *editableSession(const QString &id);
     void refreshSessionModel();
     // Kept from a delete until its notice ends.
     void rememberDeleted(const QString &id);
@@ -141,4 +146,6 @@ private:
     QString _searchQuery;
     std::shared_ptr<SessionSearchIndex> _searchIndex;
     std::shared_ptr<std::atomic<int>> _searchRun;
+    // Queries are matched one at a time, in the order typed.
+    OneAtATime _searches;
 };

@@ -63,10 +63,8 @@ void ConversationList::undoDelete() {
         return;
     const DeletedSession deleted = std::move(*_deleted);
     showNotice({});
-    const auto it = std::find_if(_sessions.begin(), _sessions.end(),
-                                 [&](const ChatSession &s) { return s.id == deleted.record.id; });
-    if (it != _sessions.end())
-        *it = deleted.record; // the emptied last conversation
+    if (ChatSession *emptied = editableSession(deleted.record.id))
+        *emptied = deleted.record; // the emptied last conversation
     else
         _sessions.insert(std::min(deleted.index, _sessions.size()), deleted.record);
     if (deleted.wasActive) {

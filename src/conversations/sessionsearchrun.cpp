@@ -1,6 +1,5 @@
 // The sidebar's search: matching runs on a worker; only the newest query's result is shown.
 #include "conversationlist.h"
-#include "oneatatime.h"
 #include "sessionsearch.h"
 
 #include <QCoroFuture>
@@ -33,10 +32,9 @@ QCoro::Task<> ConversationList::runSearch() {
     }
     // One at a time: queries are matched in the order typed, and one the user has already typed
     // past is skipped.
-    static OneAtATime searches;
     QFuture<std::optional<QHash<QString, QString>>> matching =
-        searches.run([index = _searchIndex, latest = _searchRun, run, sessions = _sessions,
-                      query = _searchQuery] {
+        _searches.run([index = _searchIndex, latest = _searchRun, run, sessions = _sessions,
+                       query = _searchQuery] {
             return latest->load() == run ? searchSessions(*index, sessions, query) : std::nullopt;
         });
     auto rows = co_await matching;

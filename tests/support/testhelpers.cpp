@@ -33,31 +33,27 @@ QCoro::Task<> awaitAndKeep(QCoro::Task<bool> task, std::shared_ptr<std::optional
     *outcome = co_await task;
 }
 
-// The question of the conversation on screen: it has ended once the conversation has its
-// answer, or once the conversation is deleted (its request then ends with nothing kept). Made
-// before the question is asked, so that no signal is missed; told the conversation once it asked
-// (a send makes sure there is one first).
+// The question of the conversation on screen: it has ended once its request has (answered, or
+// dropped with its deleted conversation). Made before the question is asked, so that no signal is
+// missed; told the conversation once it asked (a send makes sure there is one first).
 class AnswerWatch {
 public:
     explicit AnswerWatch(ChatScreenState &state)
         : _generation(state.generation())
-        , _answered(state.generation(), &Generation::answered)
-        , _deleting(state.conversations(), &ConversationList::sessionDeleting) {}
+        , _answered(state.generation(), &Generation::answered) {}
 
     void setSessionId(const QString &sessionId) { _sessionId = sessionId; }
-    bool ended() const { return !_generation || saw(_answered) || saw(_deleting); }
-
-private:
-    bool saw(const QSignalSpy &spy) const {
-        return std::any_of(spy.cbegin(), spy.cend(), [this](const QList<QVariant> &arguments) {
-            return arguments.value(0).toString() == _sessionId;
-        });
+    bool ended() const {
+        return !_generation ||
+               std::any_of(_answered.cbegin(), _answered.cend(), [this](const auto &arguments) {
+                   return arguments.value(0).toString() == _sessionId;
+               });
     }
 
+private:
     QPointer<Generation> _generation;
     QString _sessionId;
     QSignalSpy _answered;
-    QSignalSpy _deleting;
 };
 
 QCoro::Task<> untilEnded(std::unique_ptr<AnswerWatch> watch, bool refused) {
