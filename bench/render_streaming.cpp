@@ -1,6 +1,7 @@
 // A 200 KB reply arriving in 50,000 pieces into the real screen, offscreen: frame times and CPU
 // while it streams, first as the streaming bubble follows it (only the open run laid out again),
-// then with the whole reply laid out anew every frame, for comparison.
+// then with the whole reply laid out anew every frame, for comparison. Then a model that reasons:
+// 20,000 pieces of reasoning, then 20,000 of answer, and the frames around the fold between.
 #include "benchscreen.h"
 #include "conversationlist.h"
 #include "generation.h"
@@ -46,6 +47,16 @@ QString makeReply(qsizetype length) {
     return reply;
 }
 
+// What a model writes while it reasons: plain sentences, with now and then a line of working.
+QString makeReasoning(qsizetype length) {
+    QString text;
+    for (int n = 0; text.size() < length; ++n)
+        text += u"Okay, step %1: the user wants the parts explained, so first I check what the "
+                "code does and then how to say it simply. Maybe %1 * 2 = %2.\n\n"_s.arg(n)
+                    .arg(n * 2);
+    return text;
+}
+
 template <typename T>
 T *findItem(QQuickItem *in) {
     if (auto *found = qobject_cast<T *>(in))
@@ -67,9 +78,14 @@ struct Run {
     QList<double> tenths; // median frame time of each tenth of the frames that laid out text
     double cpu = 0;
     double wall = 0;
+    // With reasoning first: the longest of the ten frames after the answer's first piece, when
+    // the reasoning folds, and the longest turn of the event loop from then to the end.
+    double foldFrame = 0;
+    double foldTurn = 0;
 };
 
-Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEachFrame) {
+Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEachFrame,
+           const QString &thinking = {}) {
     ChatScreenState &state = *screen.state;
     state.conversations()->setMessages({{u"1"_s, u"Explain everything, with code."_s, true}});
     StreamingDriver driver(state.generation());
@@ -95,6 +111,10 @@ Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEach
     FrameClock clock(screen.window, beforeFrame);
 
     const qsizetype step = reply.size() / pieces;
+    const qsizetype thinkingStep = thinking.size() / std::max(1, pieces);
+    qsizetype thought = 0;
+    qsizetype switchFrame = -1;
+    std::unique_ptr<TurnWatch> foldWatch;
     qsizetype at = wholeEachFrame ? 1 : 0;
     bool done = false;
     QTimer feeder;
@@ -104,6 +124,22 @@ Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEach
     QObject::connect(&feeder, &QTimer::timeout, [&] {
         QElapsedTimer turn;
         turn.start();
+        if (thought < thinking.size()) {
+            do {
+                for (int i = 0; i < 16 && thought < thinking.size(); ++i) {
+                    const qsizetype next =
+                        std::min(thinking.size(), thought + std::max<qsizetype>(1, thinkingStep));
+                    driver.think(
+                        QString::fromRawData(thinking.constData() + thought, next - thought));
+                    thought = next;
+                }
+            } while (thought < thinking.size() && turn.nsecsElapsed() < 1'000'000);
+            return;
+        }
+        if (switchFrame < 0) {
+            switchFrame = clock.times.size();
+            foldWatch = std::make_unique<TurnWatch>();
+        }
         do {
             for (int i = 0; i < 16 && at < reply.size(); ++i) {
                 const qsizetype next = std::min(reply.size(), at + std::max<qsizetype>(1, step));
@@ -143,6 +179,11 @@ Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEach
             figuresOf(working.sliced(working.size() * t / 10,
                                      working.size() * (t + 1) / 10 - working.size() * t / 10))
                 .median);
+    if (switchFrame >= 0) {
+        for (qsizetype i = switchFrame; i < std::min(switchFrame + 10, clock.times.size()); ++i)
+            run.foldFrame = std::max(run.foldFrame, clock.times[i]);
+        run.foldTurn = foldWatch->take();
+    }
     // The reply ends leaving nothing behind, for the next run.
     bool ended = false;
     auto ending = flagWhenDone(driver.drop(), &ended);
@@ -205,6 +246,25 @@ int main(int argc, char **argv) {
                 whole.cpu / std::max(followingPart.cpu, 1e-9));
     std::printf("targets: p99 <= 16 ms, max <= 50 ms, >= 10x less CPU\n\n");
     std::fflush(stdout);
+
+    // A model that reasons first: as many pieces of reasoning as of answer.
+    {
+        const QString reasoning = makeReasoning(reply.size() * 2 / 5);
+        const QString answer = reply.first(reply.size() * 2 / 5);
+        std::printf(
+            "Reasoning of %lld characters in 20000 pieces, then an answer of %lld in 20000\n",
+            qlonglong(reasoning.size()), qlonglong(answer.size()));
+        const Run thinking = stream(screen, answer, 20'000, false, reasoning);
+        print("reasoning, then answer", thinking);
+        std::printf("%-44s", "  median frame by tenth of the reply, ms");
+        for (double t : thinking.tenths)
+            std::printf(" %5.1f", t);
+        std::printf("\n%-44s frame %5.1f ms  turn %5.1f ms\n",
+                    "  the fold: longest frame after, longest turn", thinking.foldFrame,
+                    thinking.foldTurn);
+        std::printf("targets: p99 <= 16 ms, no growth by tenth, fold <= 16 ms\n\n");
+        std::fflush(stdout);
+    }
 
     // Long replies, each in a fresh process so that its peak memory is its own: 10 MB, and one
     // at the 16 MiB cap of a reply.

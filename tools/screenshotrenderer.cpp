@@ -13,6 +13,7 @@
 #include "modelcatalogue.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
+#include "replyscenes.h"
 #include "scrollcontroller.h"
 #include "settings.h"
 #include "settingsfolder.h"
@@ -283,6 +284,44 @@ QList<Scene> scenes() {
         {u"rename-dark"_s, true, withConversations, {1200, 800}, sidebarscenes::rename},
         {u"undo-light"_s, false, withConversations, {1200, 800}, sidebarscenes::undoNotice},
         {u"undo-dark"_s, true, withConversations, {1200, 800}, sidebarscenes::undoNotice},
+        {u"thinking-light"_s, false, withConversations, {1200, 800}, replyscenes::thinkingStreams},
+        {u"thinking-dark"_s, true, withConversations, {1200, 800}, replyscenes::thinkingStreams},
+        {u"thought-folded-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         replyscenes::thinkingFolded},
+        {u"thought-folded-dark"_s,
+         true,
+         withConversations,
+         {1200, 800},
+         replyscenes::thinkingFolded},
+        {u"thought-opened-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         replyscenes::thinkingOpened},
+        {u"thought-opened-dark"_s,
+         true,
+         withConversations,
+         {1200, 800},
+         replyscenes::thinkingOpened},
+        {u"context-notice-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         replyscenes::contextNotice},
+        {u"context-notice-dark"_s,
+         true,
+         withConversations,
+         {1200, 800},
+         replyscenes::contextNotice},
+        {u"answer-figures-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         replyscenes::figuresShown},
+        {u"answer-figures-dark"_s, true, withConversations, {1200, 800}, replyscenes::figuresShown},
     };
 }
 
@@ -292,6 +331,8 @@ int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     setUpApplication(app);
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"screenshots"_s;
+    // A second argument renders only the states whose names hold it.
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(outDir);
 
     loopback::ModelServer server;
@@ -302,6 +343,8 @@ int main(int argc, char *argv[]) {
 
     int failed = 0;
     for (const Scene &scene : scenes()) {
+        if (!only.isEmpty() && !scene.name.contains(only))
+            continue;
         if (!render(scene, server, outDir)) {
             qWarning().noquote() << "could not render" << scene.name;
             ++failed;

@@ -57,10 +57,13 @@ Rectangle {
                 spacing: 0
 
                 HeaderBar {
+                    id: header
+
                     Layout.fillWidth: true
                     conversations: state.conversations
                     settings: state.settings
                     store: state.store
+                    models: state.models
                 }
 
                 // What could not be read or saved: over the top of the message list.
@@ -82,6 +85,8 @@ Rectangle {
                     composer: state.composer
                     generation: state.generation
                     copyActions: state.copyActions
+                    settings: state.settings
+                    onSettingsWanted: header.openSettings("modelContext")
                 }
 
                 InputBar {

@@ -9,6 +9,12 @@ Rectangle {
     required property ConversationList conversations
     required property Settings settings
     required property StateStore store
+    required property ModelCatalogue models
+
+    // The Settings sheet, opened at one of its controls.
+    function openSettings(control) {
+        sheet.openAt(control)
+    }
 
     // Where the title would be squeezed, the actions show their icons only.
     readonly property bool narrow: root.width < 560
@@ -65,5 +71,6 @@ Rectangle {
 
         settings: root.settings
         store: root.store
+        models: root.models
     }
 }

@@ -18,9 +18,20 @@ Popup {
 
     required property Settings settings
     required property StateStore store
+    required property ModelCatalogue models
 
     property bool pendingDark: false
     property int pendingWindow: 12
+    property int pendingModelContext: 0
+    property bool pendingFigures: false
+    // The control an opening asks for (see openAt); it takes the keys once the sheet is open.
+    property string wantedControl: ""
+
+    // Opens the sheet with `control` ("modelContext") in view and holding the keys.
+    function openAt(control) {
+        root.wantedControl = control
+        root.open()
+    }
     // The save this sheet waits for before it closes; none while -1.
     property int awaitedSave: -1
     // How far below its place the sheet is drawn, while it rises or falls.
@@ -42,6 +53,8 @@ Popup {
     onAboutToShow: {
         root.pendingDark = root.settings.isDarkTheme
         root.pendingWindow = root.settings.contextWindow
+        root.pendingModelContext = root.settings.modelContext
+        root.pendingFigures = root.settings.showAnswerFigures
         urlField.text = root.settings.endpoint
         keyField.text = ApiKeyStore.key
         showKey.checked = false
@@ -51,7 +64,12 @@ Popup {
         scroller.focus = true
     }
     // Whatever the transitions did, an open sheet is in its place and a closed one starts there.
-    onOpened: root.slide = 0
+    onOpened: {
+        root.slide = 0
+        if (root.wantedControl === "modelContext")
+            modelContextBox.forceActiveFocus()
+        root.wantedControl = ""
+    }
     onClosed: {
         root.slide = 0
         urlField.text = ""
@@ -397,6 +415,71 @@ Popup {
             }
 
             Section {
+                title: "Model context (tokens)"
+
+                SheetChoice {
+                    id: modelContextBox
+
+                    objectName: "modelContextBox"
+                    // The sizes offered: the model's own context caps them when it is known.
+                    readonly property int limit: root.models.selectedContextLength
+                    readonly property var sizes: [0].concat(root.settings.modelContextOptions.filter(
+                        n => modelContextBox.limit <= 0 || n <= modelContextBox.limit))
+
+                    Layout.fillWidth: true
+                    accessibleName: "Model context"
+                    model: modelContextBox.sizes.map(n => n === 0 ? "Server default"
+                                                                  : (n / 1024) + "k")
+                    currentIndex: Math.max(0, modelContextBox.sizes.indexOf(root.pendingModelContext))
+                    onActivated: index => root.pendingModelContext = modelContextBox.sizes[index]
+                }
+
+                Text {
+                    Layout.fillWidth: true
+                    text: "How much of the conversation the model can read at once. Changing it "
+                          + "makes the server load the model again."
+                    wrapMode: Text.Wrap
+                    color: PremiumTheme.textSecondary
+                    font.pixelSize: 12
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+
+            Section {
+                title: "Answer figures"
+
+                CheckBox {
+                    id: figuresBox
+
+                    objectName: "figuresBox"
+                    text: "Show answer figures"
+                    checked: root.pendingFigures
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: text
+                    onToggled: root.pendingFigures = figuresBox.checked
+
+                    contentItem: Text {
+                        leftPadding: figuresBox.indicator.width + 8
+                        text: figuresBox.text
+                        color: PremiumTheme.textPrimary
+                        font.pixelSize: 14
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+
+                Text {
+                    Layout.fillWidth: true
+                    text: "Tokens, speed and time, in small text under each finished reply."
+                    wrapMode: Text.Wrap
+                    color: PremiumTheme.textSecondary
+                    font.pixelSize: 12
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+
+            Section {
                 title: "Ollama base URL"
 
                 TextField {
@@ -488,6 +571,8 @@ Popup {
                 onClicked: {
                     if (keyField.text.trim() !== ApiKeyStore.key)
                         ApiKeyStore.setKey(keyField.text)
+                    root.settings.modelContext = root.pendingModelContext
+                    root.settings.showAnswerFigures = root.pendingFigures
                     root.awaitedSave = root.store.saveSettings(urlField.text, root.pendingWindow,
                                                                root.pendingDark)
                 }

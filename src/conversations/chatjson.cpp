@@ -19,6 +19,34 @@ void writeString(Writer &w, const QString &text) {
     w.String(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()));
 }
 
+void writeFigure(Writer &w, const char *name, const std::optional<qint64> &value) {
+    if (!value)
+        return;
+    w.Key(name);
+    w.Int64(*value);
+}
+
+// A reply's details, each member only when it has one: a message without them keeps the bytes
+// it always had.
+void writeDetails(Writer &w, const ReplyDetails &d) {
+    if (!d.thinking.isEmpty()) {
+        w.Key("thinking");
+        writeString(w, d.thinking);
+        if (d.thinkingMillis > 0) {
+            w.Key("thinkingMillis");
+            w.Int64(d.thinkingMillis);
+        }
+    }
+    writeFigure(w, "evalCount", d.figures.evalCount);
+    writeFigure(w, "evalDuration", d.figures.evalDuration);
+    writeFigure(w, "totalDuration", d.figures.totalDuration);
+    writeFigure(w, "promptEvalCount", d.figures.promptEvalCount);
+    if (d.contextCut) {
+        writeFigure(w, "contextSeen", d.contextCut->seen);
+        writeFigure(w, "contextSent", d.contextCut->sent);
+    }
+}
+
 void writeMessage(Writer &w, const ChatMessage &m) {
     w.StartObject();
     w.Key("id");
@@ -27,6 +55,8 @@ void writeMessage(Writer &w, const ChatMessage &m) {
     writeString(w, m.content);
     w.Key("isUser");
     w.Bool(m.isUser);
+    if (m.details)
+        writeDetails(w, *m.details);
     w.EndObject();
 }
 
@@ -62,6 +92,36 @@ std::optional<QString> stringMember(const rapidjson::Value &object, const char *
     return QString::fromUtf8(v->GetString(), v->GetStringLength());
 }
 
+std::optional<qint64> countMember(const rapidjson::Value &object, const char *name) {
+    const rapidjson::Value *v = member(object, name);
+    if (!v || !v->IsInt64() || v->GetInt64() < 0)
+        return std::nullopt;
+    return v->GetInt64();
+}
+
+// The details a later version added to a reply. A member of another type than the one written
+// is passed over: the message itself still reads.
+std::shared_ptr<const ReplyDetails> readDetails(const rapidjson::Value &v) {
+    if (v.MemberCount() <= 3)
+        return nullptr; // only the members every message has
+    auto details = std::make_shared<ReplyDetails>();
+    if (auto thinking = stringMember(v, "thinking")) {
+        details->thinking = std::move(*thinking);
+        details->thinkingMillis = countMember(v, "thinkingMillis").value_or(0);
+    }
+    details->figures.evalCount = countMember(v, "evalCount");
+    details->figures.evalDuration = countMember(v, "evalDuration");
+    details->figures.totalDuration = countMember(v, "totalDuration");
+    details->figures.promptEvalCount = countMember(v, "promptEvalCount");
+    const auto seen = countMember(v, "contextSeen");
+    const auto sent = countMember(v, "contextSent");
+    if (seen && sent)
+        details->contextCut = ContextCut{*seen, *sent};
+    if (details->isEmpty())
+        return nullptr;
+    return details;
+}
+
 std::optional<ChatMessage> readMessage(const rapidjson::Value &v) {
     if (!v.IsObject())
         return std::nullopt;
@@ -70,7 +130,7 @@ std::optional<ChatMessage> readMessage(const rapidjson::Value &v) {
     const rapidjson::Value *isUser = member(v, "isUser");
     if (!id || !content || !isUser || !isUser->IsBool())
         return std::nullopt;
-    return ChatMessage{std::move(*id), std::move(*content), isUser->GetBool()};
+    return ChatMessage{std::move(*id), std::move(*content), isUser->GetBool(), readDetails(v)};
 }
 
 std::optional<ChatSession> readSession(const rapidjson::Value &v) {

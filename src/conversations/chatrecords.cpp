@@ -1,5 +1,10 @@
 #include "chatrecords.h"
 
+const QString &ChatMessage::thinking() const {
+    static const QString none;
+    return details ? details->thinking : none;
+}
+
 ChatSession ChatSession::copyWith(QList<ChatMessage> newMessages, QString newTitle,
                                   Timestamp newUpdatedAt) const {
     return ChatSession{id, std::move(newTitle), std::move(newMessages), newUpdatedAt, renamed};

@@ -6,13 +6,58 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+#include <optional>
+
+// What the model server reported with the last line of a reply, each figure absent when it sent
+// none. Durations are in nanoseconds, as sent.
+struct AnswerFigures {
+    std::optional<qint64> evalCount;
+    std::optional<qint64> evalDuration;
+    std::optional<qint64> totalDuration;
+    std::optional<qint64> promptEvalCount;
+
+    bool isEmpty() const {
+        return !evalCount && !evalDuration && !totalDuration && !promptEvalCount;
+    }
+    friend bool operator==(const AnswerFigures &, const AnswerFigures &) = default;
+};
+
+// The model saw only the end of the prompt: about `seen` of the `sent` tokens.
+struct ContextCut {
+    qint64 seen = 0;
+    qint64 sent = 0;
+    friend bool operator==(const ContextCut &, const ContextCut &) = default;
+};
+
+// What a reply carries besides its answer: the model's reasoning, how long it took, the server's
+// figures and whether the prompt was cut. Shared between copies of the message: most messages
+// have none, and a message list is copied often.
+struct ReplyDetails {
+    QString thinking;
+    qint64 thinkingMillis = 0;
+    AnswerFigures figures;
+    std::optional<ContextCut> contextCut;
+
+    bool isEmpty() const { return thinking.isEmpty() && figures.isEmpty() && !contextCut; }
+    friend bool operator==(const ReplyDetails &, const ReplyDetails &) = default;
+};
+
 // One message of a conversation: what the user sent, or a reply or error text shown as a reply.
+// A reply's `content` is its answer alone; the reasoning, when the model showed one, is in
+// `details`.
 struct ChatMessage {
     QString id;
     QString content;
     bool isUser = false;
+    std::shared_ptr<const ReplyDetails> details = {};
 
-    friend bool operator==(const ChatMessage &, const ChatMessage &) = default;
+    const QString &thinking() const;
+    friend bool operator==(const ChatMessage &a, const ChatMessage &b) {
+        return a.id == b.id && a.content == b.content && a.isUser == b.isUser &&
+               (a.details == b.details || (a.details && b.details && *a.details == *b.details) ||
+                (!a.details && b.details->isEmpty()) || (!b.details && a.details->isEmpty()));
+    }
 };
 
 // One saved conversation. A value: a change makes a new record with copyWith().

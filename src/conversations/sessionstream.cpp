@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -163,10 +165,10 @@ public:
         }
         return scalar();
     }
-    bool Int(int) { return scalar(); }
-    bool Uint(unsigned) { return scalar(); }
-    bool Int64(int64_t) { return scalar(); }
-    bool Uint64(uint64_t) { return scalar(); }
+    bool Int(int n) { return n >= 0 ? count(uint64_t(n)) : scalar(); }
+    bool Uint(unsigned n) { return count(n); }
+    bool Int64(int64_t n) { return n >= 0 ? count(uint64_t(n)) : scalar(); }
+    bool Uint64(uint64_t n) { return count(n); }
     bool Double(double) { return scalar(); }
     bool RawNumber(const Ch *, rapidjson::SizeType, bool) { return scalar(); }
 
@@ -186,6 +188,9 @@ public:
             case Field::Content:
                 into = &_message.content;
                 break;
+            case Field::Thinking:
+                into = &_details.thinking;
+                break;
             default:
                 break;
             }
@@ -199,7 +204,7 @@ public:
     }
 
     bool StartObject() {
-        if (_skip > 0 || (_field == Field::Ignored || _field == Field::Renamed)) {
+        if (_skip > 0 || passedOverUnlessScalar()) {
             ++_skip;
             return true;
         }
@@ -218,6 +223,9 @@ public:
             return true;
         case Level::Messages:
             _message = {};
+            _details = {};
+            _contextSeen.reset();
+            _contextSent.reset();
             _isUser.reset();
             _seen = 0;
             _level = Level::Message;
@@ -255,6 +263,22 @@ public:
                 take(Field::Content);
             else if (name == "isUser")
                 take(Field::IsUser);
+            else if (name == "thinking")
+                take(Field::Thinking);
+            else if (name == "thinkingMillis")
+                take(Field::ThinkingMillis);
+            else if (name == "evalCount")
+                take(Field::EvalCount);
+            else if (name == "evalDuration")
+                take(Field::EvalDuration);
+            else if (name == "totalDuration")
+                take(Field::TotalDuration);
+            else if (name == "promptEvalCount")
+                take(Field::PromptEvalCount);
+            else if (name == "contextSeen")
+                take(Field::ContextSeen);
+            else if (name == "contextSent")
+                take(Field::ContextSent);
         }
         return true;
     }
@@ -266,6 +290,12 @@ public:
             if (!has(Field::Id) || !has(Field::Content) || !_isUser)
                 return false;
             _message.isUser = *_isUser;
+            if (_details.thinking.isEmpty())
+                _details.thinkingMillis = 0;
+            if (_contextSeen && _contextSent)
+                _details.contextCut = ContextCut{*_contextSeen, *_contextSent};
+            if (!_details.isEmpty())
+                _message.details = std::make_shared<ReplyDetails>(std::move(_details));
             _session.messages.append(std::move(_message));
             _level = Level::Messages;
             _seen = _sessionSeen;
@@ -286,7 +316,7 @@ public:
     }
 
     bool StartArray() {
-        if (_skip > 0 || (_field == Field::Ignored || _field == Field::Renamed)) {
+        if (_skip > 0 || passedOverUnlessScalar()) {
             ++_skip;
             return true;
         }
@@ -331,8 +361,57 @@ private:
         UpdatedAt,
         Renamed,
         Content,
-        IsUser
+        IsUser,
+        // A reply's details, added later: each taken only when of the type written.
+        Thinking,
+        ThinkingMillis,
+        EvalCount,
+        EvalDuration,
+        TotalDuration,
+        PromptEvalCount,
+        ContextSeen,
+        ContextSent
     };
+
+    // A member whose value, when it is not of the type written, is passed over.
+    bool passedOverUnlessScalar() const {
+        return _field == Field::Ignored || _field == Field::Renamed || _field >= Field::Thinking;
+    }
+
+    // A whole number that is not negative: a count or a duration of a reply's details.
+    bool count(uint64_t n) {
+        if (_skip == 0 && n <= uint64_t(std::numeric_limits<qint64>::max())) {
+            const auto value = qint64(n);
+            switch (_field) {
+            case Field::ThinkingMillis:
+                _details.thinkingMillis = value;
+                break;
+            case Field::EvalCount:
+                _details.figures.evalCount = value;
+                break;
+            case Field::EvalDuration:
+                _details.figures.evalDuration = value;
+                break;
+            case Field::TotalDuration:
+                _details.figures.totalDuration = value;
+                break;
+            case Field::PromptEvalCount:
+                _details.figures.promptEvalCount = value;
+                break;
+            case Field::ContextSeen:
+                _contextSeen = value;
+                break;
+            case Field::ContextSent:
+                _contextSent = value;
+                break;
+            default:
+                return scalar();
+            }
+            _field = Field::None;
+            return true;
+        }
+        return scalar();
+    }
 
     bool has(Field field) const { return _seen & (1u << unsigned(field)); }
 
@@ -340,14 +419,12 @@ private:
     bool scalar() {
         if (_skip > 0)
             return true;
-        switch (_field) {
-        case Field::Ignored:
-        case Field::Renamed: // taken only when it is a boolean
+        if (passedOverUnlessScalar()) {
+            // (the conversation's "renamed" is taken only when it is a boolean)
             _field = Field::None;
             return true;
-        default:
-            return false; // where the saved form has an object, array, string or boolean
         }
+        return false; // where the saved form has an object, array, string or boolean
     }
 
     bool endSkipped() {
@@ -368,6 +445,9 @@ private:
     QString _updatedAt;
     bool _hasMessages = false;
     ChatMessage _message;
+    ReplyDetails _details;
+    std::optional<qint64> _contextSeen;
+    std::optional<qint64> _contextSent;
     std::optional<bool> _isUser;
 };
 

@@ -44,3 +44,28 @@ void Settings::setSidebarCollapsed(bool collapsed) {
     _sidebarCollapsed = collapsed;
     Q_EMIT sidebarCollapsedChanged();
 }
+
+void Settings::setModelContext(int tokens) {
+    if (!modelContextOptionsList.contains(tokens))
+        tokens = 0;
+    if (_modelContext == tokens)
+        return;
+    _modelContext = tokens;
+    Q_EMIT modelContextChanged();
+}
+
+void Settings::setShowAnswerFigures(bool show) {
+    if (_showAnswerFigures == show)
+        return;
+    _showAnswerFigures = show;
+    Q_EMIT showAnswerFiguresChanged();
+}
+
+void Settings::setThinkMode(const QString &mode) {
+    static const QStringList known{u"off"_s, u"low"_s, u"medium"_s, u"high"_s};
+    const QString taken = known.contains(mode) ? mode : QString();
+    if (_thinkMode == taken)
+        return;
+    _thinkMode = taken;
+    Q_EMIT thinkModeChanged();
+}

@@ -19,17 +19,35 @@ class Settings : public QObject {
     Q_PROPERTY(QString defaultEndpoint READ defaultEndpoint CONSTANT)
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed WRITE setSidebarCollapsed NOTIFY
                    sidebarCollapsedChanged)
+    // The context the model is loaded with, in tokens; 0 leaves it to the server.
+    Q_PROPERTY(int modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
+    Q_PROPERTY(QList<int> modelContextOptions READ modelContextOptions CONSTANT)
+    // Tokens, speed and time under each finished reply.
+    Q_PROPERTY(bool showAnswerFigures READ showAnswerFigures WRITE setShowAnswerFigures NOTIFY
+                   showAnswerFiguresChanged)
+    // Whether a model that thinks is asked to: "" for its default, "off", "low", "medium", "high".
+    Q_PROPERTY(QString thinkMode READ thinkMode WRITE setThinkMode NOTIFY thinkModeChanged)
 
 public:
     using QObject::QObject;
 
     static QString defaultEndpoint();
     static inline const QList<int> contextWindowOptionsList{4, 8, 12, 16, 24, 32};
+    static inline const QList<int> modelContextOptionsList{4096, 8192, 16384, 32768, 65536, 131072};
 
     QString endpoint() const { return _endpoint; }
     int contextWindow() const { return _contextWindow; }
     bool isDarkTheme() const { return _isDarkTheme; }
     QList<int> contextWindowOptions() const { return contextWindowOptionsList; }
+    int modelContext() const { return _modelContext; }
+    QList<int> modelContextOptions() const { return modelContextOptionsList; }
+    bool showAnswerFigures() const { return _showAnswerFigures; }
+    QString thinkMode() const { return _thinkMode; }
+    // A size that is not one of the options, or below zero, is the server's default.
+    void setModelContext(int tokens);
+    void setShowAnswerFigures(bool show);
+    // A mode that is not one of the five is the model's default.
+    void setThinkMode(const QString &mode);
 
     // The sheet's values, as "Save settings" applies them: an empty base URL is the default one.
     // Then applied().
@@ -49,6 +67,9 @@ Q_SIGNALS:
     void contextWindowChanged();
     void isDarkThemeChanged();
     void sidebarCollapsedChanged();
+    void modelContextChanged();
+    void showAnswerFiguresChanged();
+    void thinkModeChanged();
     // The sheet's values were applied; saving them follows.
     void applied();
 
@@ -57,4 +78,7 @@ private:
     int _contextWindow = 12;
     bool _isDarkTheme = false;
     bool _sidebarCollapsed = false;
+    int _modelContext = 0;
+    bool _showAnswerFigures = false;
+    QString _thinkMode;
 };

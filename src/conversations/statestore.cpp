@@ -30,6 +30,10 @@ const QString kActiveSessionId = u"active_session_id"_s;
 const QString kContextWindow = u"context_window"_s;
 const QString kEndpoint = u"ollama_endpoint"_s;
 const QString kDarkTheme = u"is_dark_theme"_s;
+// Settings added later: each written once it is set.
+const QString kModelContext = u"model_context"_s;
+const QString kShowAnswerFigures = u"show_answer_figures"_s;
+const QString kThinkMode = u"think_mode"_s;
 
 // `reset` names what the restore could not read and set to its default.
 QString keptNotice(const QString &path, const QStringList &reset) {
@@ -110,6 +114,15 @@ QCoro::Task<bool> StateStore::save() {
     values.append({kContextWindow, QVariant::fromValue(qint64(_settings->contextWindow()))});
     values.append({kEndpoint, _settings->endpoint()});
     values.append({kDarkTheme, _settings->isDarkTheme()});
+    // A setting added later is written once it differs from its default, and from then on: a
+    // store that never had it keeps the keys it always had.
+    const auto setting = [&](const QString &key, QVariant value, bool isDefault) {
+        if (!isDefault || prefs->contains(key))
+            values.append({key, std::move(value)});
+    };
+    setting(kModelContext, qint64(_settings->modelContext()), _settings->modelContext() == 0);
+    setting(kShowAnswerFigures, _settings->showAnswerFigures(), !_settings->showAnswerFigures());
+    setting(kThinkMode, _settings->thinkMode(), _settings->thinkMode().isEmpty());
     const StoreWrite outcome = co_await prefs->setValues(std::move(values));
     if (self)
         takeSaveOutcome(outcome);
@@ -294,6 +307,15 @@ QCoro::Task<> StateStore::readSavedState() {
     bool dark = false;
     readKey(u"the theme"_s, [&] { dark = prefs->getBool(kDarkTheme).value_or(false); });
     _settings->setDarkTheme(dark);
+    readKey(u"the model context"_s, [&] {
+        _settings->setModelContext(int(std::clamp<qint64>(prefs->getInt(kModelContext).value_or(0),
+                                                          0, std::numeric_limits<int>::max())));
+    });
+    readKey(u"the answer figures"_s, [&] {
+        _settings->setShowAnswerFigures(prefs->getBool(kShowAnswerFigures).value_or(false));
+    });
+    readKey(u"the thinking mode"_s,
+            [&] { _settings->setThinkMode(prefs->getString(kThinkMode).value_or(QString())); });
 
     QList<ChatSession> sessions;
     bool sessionsRestored = false;

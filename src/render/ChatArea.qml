@@ -17,6 +17,10 @@ ListView {
     required property Composer composer
     required property Generation generation
     required property CopyActions copyActions
+    required property Settings settings
+
+    // A reply's notice asks for the Settings sheet at its "Model context".
+    signal settingsWanted
 
     readonly property real sideMargin: 20
     // 70% of the whole window's width, whatever the sidebar takes, within the list.
@@ -123,6 +127,9 @@ ListView {
                 return;
         } else if (event.modifiers & ~Qt.KeypadModifier) {
             return;
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            if (root.currentItem)
+                root.currentItem.toggleThinking();
         } else if (event.key === Qt.Key_Up) {
             root.moveCurrent(root.currentIndex - 1);
         } else if (event.key === Qt.Key_Down) {
@@ -145,6 +152,10 @@ ListView {
         required property string content
         required property bool isUser
         required property string spokenName
+        required property string thinking
+        required property int thinkingSeconds
+        required property string figures
+        required property string contextNotice
 
         width: ListView.view.width
         height: bubble.height
@@ -167,6 +178,11 @@ ListView {
         // Read in the order of the messages, also when built on the way back up.
         Component.onCompleted: ReadingOrder.place(entry, root.itemAtIndex(entry.index - 1),
                                                   root.itemAtIndex(entry.index + 1))
+
+        function toggleThinking() {
+            if (bubble.item && bubble.item.toggleThinking)
+                bubble.item.toggleThinking();
+        }
 
         // Ctrl+C on the current message: what its copy control copies; the user's own text as it
         // stands.
@@ -246,6 +262,12 @@ ListView {
                 copyActions: root.copyActions
                 content: entry.content
                 canRegenerate: entry.canRegenerate
+                thinking: entry.thinking
+                thinkingSeconds: entry.thinkingSeconds
+                figures: entry.figures
+                showFigures: root.settings.showAnswerFigures
+                contextNotice: entry.contextNotice
+                onSettingsWanted: root.settingsWanted()
             }
         }
 

@@ -9,6 +9,8 @@ TextEdit {
 
     required property string markdown
     property real availableWidth
+    // A model's reasoning is drawn smaller, in the secondary text colour.
+    property bool secondary: false
 
     width: availableWidth
     textFormat: TextEdit.PlainText // the document is filled from C++; `text` stays empty
@@ -17,9 +19,9 @@ TextEdit {
     selectByMouse: false
     selectByKeyboard: false
     activeFocusOnPress: false
-    color: PremiumTheme.textPrimary
+    color: root.secondary ? PremiumTheme.textSecondary : PremiumTheme.textPrimary
     font.family: "Inter Tight"
-    font.pixelSize: 16
+    font.pixelSize: root.secondary ? 14 : 16
     font.weight: Font.Medium
     // The start of the text as its name; the whole text through the document.
     Accessible.role: Accessible.StaticText

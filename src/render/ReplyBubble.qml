@@ -11,6 +11,22 @@ Item {
     required property string content
     // The last reply of the conversation, which can be asked for again.
     property bool canRegenerate: false
+    // The model's reasoning, and how long it took in whole seconds (0 when not known).
+    property string thinking: ""
+    property int thinkingSeconds: 0
+    // The server's figures, shown when asked for; the notice of a prompt cut to fit.
+    property string figures: ""
+    property bool showFigures: false
+    property string contextNotice: ""
+
+    // The notice's button: the Settings sheet at its "Model context".
+    signal settingsWanted
+
+    // Enter on the message: the reasoning opens or closes.
+    function toggleThinking() {
+        if (thinkingLoader.item)
+            thinkingLoader.item.toggle();
+    }
 
     readonly property int horizontalPadding: 16
     readonly property int verticalPadding: 12
@@ -60,11 +76,40 @@ Item {
             }
         }
 
+        // Made only for a reply that has reasoning: the others are drawn as they always were.
+        Loader {
+            id: thinkingLoader
+
+            active: root.thinking.length > 0
+            visible: active
+            width: parent.width
+            sourceComponent: ThinkingSection {
+                width: thinkingLoader.width
+                copyActions: root.copyActions
+                seconds: root.thinkingSeconds
+                content: ReplyContentModel {
+                    text: root.thinking
+                }
+            }
+        }
+
         ReplyContent {
             width: parent.width
             copyActions: root.copyActions
             content: ReplyContentModel {
                 text: root.content
+            }
+        }
+
+        Loader {
+            active: (root.showFigures && root.figures.length > 0) || root.contextNotice.length > 0
+            visible: active
+            width: parent.width
+            sourceComponent: ReplyNotesLines {
+                width: parent ? parent.width : 0
+                figures: root.showFigures ? root.figures : ""
+                contextNotice: root.contextNotice
+                onSettingsWanted: root.settingsWanted()
             }
         }
     }

@@ -10,10 +10,13 @@ ReplyColumn {
 
     required property CopyActions copyActions
     required property ReplyContentModel content
+    // The model's reasoning: smaller, in the secondary text colour.
+    property bool secondary: false
 
     spacing: 6
     model: root.content
-    textFont: Qt.font({ family: "Inter Tight", pixelSize: 16, weight: Font.Medium })
+    textFont: Qt.font({ family: "Inter Tight", pixelSize: root.secondary ? 14 : 16,
+                        weight: Font.Medium })
     codeFont: Qt.font({ family: "Fira Code", pixelSize: 14 })
 
     textDelegate: Component {
@@ -22,6 +25,7 @@ ReplyColumn {
 
             markdown: body
             availableWidth: root.width
+            secondary: root.secondary
         }
     }
 

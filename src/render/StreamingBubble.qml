@@ -3,6 +3,8 @@ import Lumora
 
 // The reply being generated. Waiting: the copy row and the waiting dots. Searching and
 // streaming: the copy row and the text so far, drawn as a reply. Failed: the error text only.
+// A model that reasons shows its reasoning above, open while it thinks and folded once the
+// answer begins.
 Item {
     id: root
 
@@ -13,6 +15,7 @@ Item {
     readonly property int verticalPadding: 12
     readonly property bool failed: root.generation.lastError.length > 0
     readonly property alias reply: reply
+    readonly property alias thinkingReply: thinkingReply
     readonly property alias copyPill: copyPill
     // What a screen reader announces, following the state.
     readonly property string spokenName: reply.spokenName
@@ -29,6 +32,18 @@ Item {
         id: reply
 
         generation: root.generation
+    }
+
+    StreamingReply {
+        id: thinkingReply
+
+        generation: root.generation
+        followsThinking: true
+    }
+
+    // Enter on the message: the reasoning opens or closes.
+    function toggleThinking() {
+        thinkingSection.toggle();
     }
 
     Column {
@@ -60,9 +75,21 @@ Item {
             height: 8
         }
 
+        ThinkingSection {
+            id: thinkingSection
+
+            objectName: "thinking"
+            visible: thinkingReply.hasText
+            width: parent.width
+            copyActions: root.copyActions
+            thinking: !reply.hasText && !root.failed
+            seconds: root.generation.thinkingSeconds
+            content: thinkingReply.content
+        }
+
         WaitingDots {
             objectName: "waitingDots"
-            visible: !root.failed && !reply.hasText
+            visible: !root.failed && !reply.hasText && !thinkingReply.hasText
         }
 
         ReplyContent {

@@ -1,5 +1,7 @@
 #include "messagelistmodel.h"
 
+#include "inlinethinking.h"
+#include "replynotes.h"
 #include "spokentext.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,20 +48,37 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const {
     } else {
         m = &_messages.at(row - welcomeRows());
     }
+    // A reply saved before reasoning was told apart may still hold it inline: it is shown
+    // apart all the same.
+    const auto parts = [m] {
+        if (!m->isUser && m->thinking().isEmpty() && m->content.contains(u"</think>"))
+            return splitInlineThinking(m->content);
+        return ReplyParts{m->thinking(), m->content};
+    };
     switch (role) {
     case KindRole:
         return kind;
     case IdRole:
         return m ? m->id : QString();
     case ContentRole:
-        return m ? m->content : QString();
+        return m ? parts().answer : QString();
     case IsUserRole:
         return m && m->isUser;
     case SpokenNameRole:
         // Made when the list asks for it, for the items it builds; the streaming item names
         // itself as the reply arrives.
-        return m && SpokenText::listening() ? SpokenText::ofMessage(m->content, m->isUser)
+        return m && SpokenText::listening() ? SpokenText::ofMessage(parts().answer, m->isUser)
                                             : QString();
+    case ThinkingRole:
+        return m ? parts().thinking : QString();
+    case ThinkingSecondsRole:
+        return m && m->details && m->details->thinkingMillis > 0
+                   ? int(std::max<qint64>(1, (m->details->thinkingMillis + 500) / 1000))
+                   : 0;
+    case FiguresRole:
+        return m && m->details ? ReplyNotes::figuresLine(m->details->figures) : QString();
+    case ContextNoticeRole:
+        return m && m->details ? ReplyNotes::contextCutNotice(m->details->contextCut) : QString();
     default:
         return {};
     }
@@ -70,7 +89,11 @@ QHash<int, QByteArray> MessageListModel::roleNames() const {
             {IdRole, "messageId"},
             {ContentRole, "content"},
             {IsUserRole, "isUser"},
-            {SpokenNameRole, "spokenName"}};
+            {SpokenNameRole, "spokenName"},
+            {ThinkingRole, "thinking"},
+            {ThinkingSecondsRole, "thinkingSeconds"},
+            {FiguresRole, "figures"},
+            {ContextNoticeRole, "contextNotice"}};
 }
 
 void MessageListModel::resetFrom(const QList<ChatMessage> &messages) {

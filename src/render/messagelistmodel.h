@@ -23,6 +23,10 @@ public:
         IsUserRole,                  /**< true for the user's own messages */
         SpokenNameRole,              /**< what a screen reader announces: who wrote it, and the
                                           start of what it says */
+        ThinkingRole,                /**< a reply's reasoning, or "" */
+        ThinkingSecondsRole,         /**< how long it reasoned, in whole seconds; 0 unknown */
+        FiguresRole,                 /**< the line of the server's figures, or "" */
+        ContextNoticeRole,           /**< the notice of a prompt cut to fit, or "" */
     };
     Q_ENUM(Role)
 

@@ -1,5 +1,6 @@
 list(APPEND LUMORA_SOURCES
     render/messagelistmodel.h render/messagelistmodel.cpp
+    render/replynotes.h render/replynotes.cpp
     render/scrollcontroller.h render/scrollcontroller.cpp
     render/copyactions.h render/copyactions.cpp
     render/spokentext.h render/spokentext.cpp
@@ -21,6 +22,8 @@ list(APPEND LUMORA_QML
     render/WaitingDots.qml
     render/ReplyContent.qml
     render/MarkdownBlock.qml
+    render/ThinkingSection.qml
+    render/ReplyNotesLines.qml
     render/CodeBlock.qml
     render/CopyPill.qml
     render/CopyNotice.qml

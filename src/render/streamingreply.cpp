@@ -27,6 +27,19 @@ void StreamingReply::setGeneration(Generation *generation) {
     Q_EMIT generationChanged();
 }
 
+void StreamingReply::setFollowsThinking(bool thinking) {
+    if (_followsThinking == thinking)
+        return;
+    _followsThinking = thinking;
+    _shrank = true;
+    polish();
+    Q_EMIT followsThinkingChanged();
+}
+
+QString StreamingReply::followed() const {
+    return _followsThinking ? _generation->streamingThinking() : _generation->streamingText();
+}
+
 void StreamingReply::componentComplete() {
     QQuickItem::componentComplete();
     // The first frame already shows the reply so far.
@@ -36,7 +49,7 @@ void StreamingReply::componentComplete() {
 void StreamingReply::textArrived() {
     // Called for every piece: constant work only. The text is not kept, so the state's next
     // append does not have to copy it.
-    const qsizetype length = _generation->streamingText().size();
+    const qsizetype length = followed().size();
     if (length < _lastLength)
         _shrank = true;
     _lastLength = length;
@@ -46,7 +59,7 @@ void StreamingReply::textArrived() {
 void StreamingReply::updatePolish() {
     if (!_generation)
         return;
-    const QString text = _generation->streamingText();
+    const QString text = followed();
     if (_shrank) {
         _content->follow({}); // a text that starts over
         _shown = 0;
@@ -69,6 +82,8 @@ void StreamingReply::updatePolish() {
 }
 
 void StreamingReply::updateSpokenName(QStringView shown) {
+    if (_followsThinking)
+        return; // the bubble is named by its answer
     QString name;
     if (_generation->hasLastError()) {
         name = u"Error: "_s + SpokenText::cut(_generation->lastError());

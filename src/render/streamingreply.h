@@ -19,6 +19,9 @@ class StreamingReply : public QQuickItem {
     QML_ELEMENT
     Q_PROPERTY(Generation *generation READ generation WRITE setGeneration NOTIFY generationChanged)
     Q_PROPERTY(ReplyContentModel *content READ content CONSTANT)
+    // Follows the model's reasoning rather than its answer.
+    Q_PROPERTY(bool followsThinking READ followsThinking WRITE setFollowsThinking NOTIFY
+                   followsThinkingChanged)
     // The reply so far is not empty (as of the last frame).
     Q_PROPERTY(bool hasText READ hasText NOTIFY hasTextChanged)
     // What a screen reader announces for the bubble, following its state: "Assistant is
@@ -33,11 +36,14 @@ public:
     Generation *generation() const { return _generation; }
     void setGeneration(Generation *generation);
     ReplyContentModel *content() const { return _content; }
+    bool followsThinking() const { return _followsThinking; }
+    void setFollowsThinking(bool thinking);
     bool hasText() const { return _hasText; }
     QString spokenName() const { return _spokenName; }
 
 Q_SIGNALS:
     void generationChanged();
+    void followsThinkingChanged();
     void hasTextChanged();
     void spokenNameChanged();
 
@@ -47,9 +53,11 @@ protected:
 
 private:
     void textArrived();
+    QString followed() const;
     void updateSpokenName(QStringView shown);
 
     QPointer<Generation> _generation;
+    bool _followsThinking = false;
     ReplyContentModel *_content;
     bool _hasText = false;
     // Any text shorter than the one read last frame cannot continue it.

@@ -3,6 +3,7 @@
 
 #include "apikeystore.h"
 #include "boundedbody.h"
+#include "contextcheck.h"
 #include "conversationlist.h"
 #include "errorbody.h"
 #include "generationrequests.h"
@@ -32,6 +33,18 @@ const QString kFailed = u"Failed to connect to Ollama"_s;
 const QString kNotUtf8 = u"the answer is not valid UTF-8 text"_s;
 const QString kLineTooLong = u"a line of the answer is longer than 16 MB"_s;
 const QString kAnswerTooLong = u"the answer is longer than 16 MB"_s;
+
+QString thinkingRefused(const QString &model) {
+    return u"%1 cannot be told whether to think: the model server refused the Thinking "
+           u"setting. The setting is hidden for this model now; ask again to send the question "
+           u"without it."_s.arg(model);
+}
+
+QString thinkingLevelRefused(const QString &model) {
+    return u"%1 takes no thinking level: the model server refused Low, Medium and High for it. "
+           u"Those levels are hidden for this model now; choose \"Thinking: default\" or "
+           u"\"Off\" and ask again."_s.arg(model);
+}
 // One answer's text, in UTF-8 bytes: a model in a loop, or a proxy replaying a stream, must not
 // take all memory.
 constexpr qint64 kLongestAnswer = 16 * 1024 * 1024;
@@ -78,7 +91,8 @@ Generation::Generation(ConversationList *conversations, Settings *settings, Mode
     , _settings(settings)
     , _models(models)
     , _store(store)
-    , _requests(new GenerationRequests(this)) {
+    , _requests(new GenerationRequests(this))
+    , _contextCheck(std::make_unique<ContextCheck>()) {
     connect(_requests, &GenerationRequests::redrawDue, this, [this] {
         Q_EMIT streamingTextChanged();
         Q_EMIT followWanted();
@@ -88,7 +102,10 @@ Generation::Generation(ConversationList *conversations, Settings *settings, Mode
     // The conversation is being deleted: its request stops and nothing of it is kept.
     connect(_conversations, &ConversationList::sessionDeleting, _requests,
             &GenerationRequests::abandon);
+    connect(_conversations, &ConversationList::sessionDeleting, this,
+            [this](const QString &id) { _contextCheck->forget(id); });
     connect(_conversations, &ConversationList::historyCleared, this, [this] {
+        _streamingThinking.clear();
         setStreamingText(QString());
         setLastError(std::nullopt);
     });
@@ -121,17 +138,20 @@ void Generation::moveRequestView(const QString &previousId) {
     if (!previousId.isEmpty()) {
         if (const auto left = _requests->find(previousId); left && left->onScreen) {
             left->parkedText = std::exchange(_streamingText, {});
+            left->parkedThinking = std::exchange(_streamingThinking, {});
             left->parkedError = std::exchange(_lastError, {});
             left->onScreen = false;
         }
     }
     _isGenerating = false;
     _streamingText.clear();
+    _streamingThinking.clear();
     _lastError.reset();
     if (_conversations->hasActiveSession()) {
         if (const auto shown = _requests->find(_conversations->activeSessionId());
             shown && !shown->onScreen) {
             _streamingText = std::exchange(shown->parkedText, {});
+            _streamingThinking = std::exchange(shown->parkedThinking, {});
             _lastError = std::exchange(shown->parkedError, {});
             _isGenerating = true;
             shown->onScreen = true;
@@ -151,9 +171,24 @@ std::shared_ptr<GenerationRequest> Generation::startRequest() {
     std::shared_ptr<GenerationRequest> request =
         _requests->start(_conversations->activeSessionId());
     setGenerating(true);
+    _streamingThinking.clear();
     setStreamingText(QString());
     setLastError(std::nullopt);
     return request;
+}
+
+int Generation::thinkingSeconds() const {
+    if (!_isGenerating || !_conversations->hasActiveSession())
+        return 0;
+    const auto shown = _requests->find(_conversations->activeSessionId());
+    return shown && shown->thinkingMillis > 0
+               ? int(std::max<qint64>(1, (shown->thinkingMillis + 500) / 1000))
+               : 0;
+}
+
+void Generation::noteAnswerBegan(GenerationRequest &request) {
+    if (request.thinkingMillis == 0 && request.thinkingClock.isValid())
+        request.thinkingMillis = std::max<qint64>(1, request.thinkingClock.elapsed());
 }
 
 void Generation::showText(GenerationRequest &request, const QString &text) {
@@ -166,11 +201,29 @@ void Generation::showText(GenerationRequest &request, const QString &text) {
 }
 
 void Generation::receive(GenerationRequest &request, const QString &piece) {
+    QString &answer = request.onScreen ? _streamingText : request.parkedText;
+    QString &thinking = request.onScreen ? _streamingThinking : request.parkedThinking;
+    // Reasoning written inline may turn out to be reasoning only at its end: its time runs from
+    // the reply's first piece.
+    if (!request.thinkingClock.isValid())
+        request.thinkingClock.start();
+    request.inlineThinking.feed(piece, thinking, answer);
+    if (!thinking.isEmpty() && !answer.isEmpty())
+        noteAnswerBegan(request);
+    if (request.onScreen)
+        _requests->streamingTextGrew();
+}
+
+void Generation::receiveThinking(GenerationRequest &request, const QString &piece) {
+    // Reasoning sent apart: the answer holds none inline.
+    request.inlineThinking.stopWatching();
+    if (!request.thinkingClock.isValid())
+        request.thinkingClock.start();
     if (!request.onScreen) {
-        request.parkedText += piece;
+        request.parkedThinking += piece;
         return;
     }
-    _streamingText += piece;
+    _streamingThinking += piece;
     _requests->streamingTextGrew();
 }
 
@@ -182,8 +235,12 @@ void Generation::endStopped(GenerationRequest &request) {
     // Stopped by the user: what came stays as the reply, unless nothing did (the interim search
     // text is no reply, nor is white space).
     const QString &text = request.onScreen ? _streamingText : request.parkedText;
-    if (request.answerBytes == 0 || text.trimmed().isEmpty())
+    const QString &thinking = request.onScreen ? _streamingThinking : request.parkedThinking;
+    if (request.answerBytes == 0 || (text.trimmed().isEmpty() && thinking.trimmed().isEmpty())) {
+        (request.onScreen ? _streamingThinking : request.parkedThinking).clear();
+        request.inlineThinking = {};
         showText(request, QString());
+    }
 }
 
 void Generation::fail(GenerationRequest &request, const QString &error) {
@@ -307,9 +364,17 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
         request->reply = r;
     };
     const auto goOn = [self, request] { return self && !request->abandoned && !request->stopText; };
+    const QString model = _models->selectedModel();
+    GenerateOptions options;
+    // Only a model known to think is told how to: another refuses the member.
+    if (_models->selectedCanThink())
+        options.think = _settings->thinkMode();
+    options.contextTokens = _settings->modelContext();
+    request->promptLength = prompt.size();
+    request->promptShared = _contextCheck->sending(prompt);
     const ModelServerExchange sent = co_await exchangeWithModelServer(
-        std::move(wire), generateRequestBody(_models->selectedModel(), prompt), ExchangeWait::Head,
-        headLimit, began, goOn);
+        std::move(wire), generateRequestBody(model, prompt, options), ExchangeWait::Head, headLimit,
+        began, goOn);
     const OwnedReply reply(sent.reply);
     const QPointer<SentOnceBody> body = sent.body;
     if (!self || request->abandoned)
@@ -345,6 +410,13 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
             endStopped(*request);
             co_return;
         }
+        if (status.toInt() == 400 && !options.think.isEmpty() && reason &&
+            reason->contains(u"think"_s, Qt::CaseInsensitive)) {
+            const bool levelsOnly = !reason->contains(u"does not support thinking"_s);
+            fail(*request, levelsOnly ? thinkingLevelRefused(model) : thinkingRefused(model));
+            Q_EMIT thinkingRefusedBy(model, levelsOnly);
+            co_return;
+        }
         fail(*request, reason ? kFailed + u": "_s + *reason : kFailed);
         co_return;
     }
@@ -357,12 +429,19 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
         const StreamLine content = readStreamLine(line);
         if (content.error)
             request->stopWith(kConnectionError + *content.error);
-        else if (content.response.isEmpty())
+        if (!content.figures.isEmpty())
+            request->figures = content.figures;
+        if (request->stopText || (content.response.isEmpty() && content.thinking.isEmpty()))
             return;
-        request->answerBytes += utf8Length(content.response);
-        if (request->answerBytes > kLongestAnswer)
+        request->answerBytes += utf8Length(content.response) + utf8Length(content.thinking);
+        if (request->answerBytes > kLongestAnswer) {
             request->stopWith(kConnectionError + kAnswerTooLong);
-        else
+            return;
+        }
+        // At the switch one line may bring the end of the reasoning and the answer's start.
+        if (!content.thinking.isEmpty())
+            receiveThinking(*request, content.thinking);
+        if (!content.response.isEmpty())
             receive(*request, content.response);
     };
     // A body that cannot be read further ends the request, keeping the text so far.
@@ -404,6 +483,38 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
         endStopped(*request);
 }
 
+QList<ChatMessage> Generation::endingMessages(GenerationRequest &request, QString text,
+                                              QString thinking,
+                                              const std::optional<QString> &error) {
+    // Reasoning that was never closed is reasoning all the same: the reply was stopped or cut
+    // while the model thought.
+    request.inlineThinking.finish(thinking, text);
+    if (request.thinkingClock.isValid())
+        noteAnswerBegan(request);
+    QList<ChatMessage> messages;
+    // Only a reply that was answered is checked for a cut prompt: a failed one has no figures.
+    if (!text.isEmpty() || !thinking.isEmpty()) {
+        auto details = std::make_shared<ReplyDetails>();
+        // The text is trimmed where it lies: a copy of a long reply costs more than the rest of
+        // the finishing.
+        details->thinking = std::move(thinking).trimmed();
+        if (!details->thinking.isEmpty())
+            details->thinkingMillis = request.thinkingMillis;
+        details->figures = request.figures;
+        if (!error && !request.stopText)
+            details->contextCut = _contextCheck->answered(request.sessionId, request.promptLength,
+                                                          request.promptShared, request.figures,
+                                                          _settings->modelContext());
+        ChatMessage reply{timeBasedId(), std::move(text).trimmed(), false};
+        if (!details->isEmpty())
+            reply.details = std::move(details);
+        messages.append(std::move(reply));
+    }
+    if (error)
+        messages.append({timeBasedId(), *error, false});
+    return messages;
+}
+
 QCoro::Task<> Generation::finish(std::shared_ptr<GenerationRequest> request) {
     QPointer<Generation> self(this);
     _requests->remove(request.get());
@@ -413,13 +524,9 @@ QCoro::Task<> Generation::finish(std::shared_ptr<GenerationRequest> request) {
         co_return;
     }
     if (request->onScreen) {
-        // The text is trimmed where it lies: a copy of a long reply costs more than the rest of
-        // the finishing.
-        if (!_streamingText.isEmpty())
-            _conversations->appendMessage(
-                {timeBasedId(), std::exchange(_streamingText, {}).trimmed(), false});
-        if (_lastError)
-            _conversations->appendMessage({timeBasedId(), *_lastError, false});
+        for (ChatMessage &m : endingMessages(*request, std::exchange(_streamingText, {}),
+                                             std::exchange(_streamingThinking, {}), _lastError))
+            _conversations->appendMessage(std::move(m));
         setGenerating(false);
         Q_EMIT streamingTextChanged();
         setLastError(std::nullopt);
@@ -429,11 +536,9 @@ QCoro::Task<> Generation::finish(std::shared_ptr<GenerationRequest> request) {
         co_return;
     }
     // The conversation that asked is no longer on screen: the answer joins it there.
-    QList<ChatMessage> answer;
-    if (!request->parkedText.isEmpty())
-        answer.append({timeBasedId(), request->parkedText.trimmed(), false});
-    if (request->parkedError)
-        answer.append({timeBasedId(), *request->parkedError, false});
+    const QList<ChatMessage> answer =
+        endingMessages(*request, std::exchange(request->parkedText, {}),
+                       std::exchange(request->parkedThinking, {}), request->parkedError);
     if (!answer.isEmpty() && _conversations->appendToSession(asker, answer))
         co_await _store->save();
     if (self)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class ContextCheck;
 class ConversationList;
 class GenerationRequests;
 class ModelCatalogue;
@@ -28,6 +29,11 @@ class Generation : public QObject {
     Q_PROPERTY(bool isGenerating READ isGenerating NOTIFY isGeneratingChanged)
     Q_PROPERTY(QString streamingText READ streamingText NOTIFY streamingTextChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
+    // The model's reasoning so far, for the reply being generated on screen; read at the pace
+    // of the streaming text.
+    Q_PROPERTY(QString streamingThinking READ streamingThinking NOTIFY streamingTextChanged)
+    // How long the model reasoned, in whole seconds, once its answer has begun; 0 before.
+    Q_PROPERTY(int thinkingSeconds READ thinkingSeconds NOTIFY streamingTextChanged)
 
 public:
     Generation(ConversationList *conversations, Settings *settings, ModelCatalogue *models,
@@ -40,6 +46,8 @@ public:
     bool isGenerating() const { return _isGenerating; }
     QString streamingText() const { return _streamingText; }
     QString lastError() const { return _lastError.value_or(QString()); }
+    QString streamingThinking() const { return _streamingThinking; }
+    int thinkingSeconds() const;
     bool hasLastError() const { return _lastError.has_value(); }
     // Whether the web search runs before each question.
     bool searchesWeb() const { return _searchesWeb; }
@@ -67,8 +75,11 @@ public:
     std::shared_ptr<GenerationRequest> startRequest();
     // The reply so far is `text` (the search notice, or nothing once the answer begins).
     void showText(GenerationRequest &request, const QString &text);
-    // One received piece of the answer.
+    // One received piece of the answer, as the "response" text has it (reasoning written inline
+    // is told apart here).
     void receive(GenerationRequest &request, const QString &piece);
+    // One received piece of the reasoning, sent apart from the answer.
+    void receiveThinking(GenerationRequest &request, const QString &piece);
     void fail(GenerationRequest &request, const QString &error);
     // The request has ended: its text and error join its conversation as messages, then saved.
     QCoro::Task<> finish(std::shared_ptr<GenerationRequest> request);
@@ -82,6 +93,9 @@ Q_SIGNALS:
     // The request of conversation `sessionId` has ended (answered, failed, stopped, or dropped
     // with its deleted conversation) and what it brought is saved.
     void answered(const QString &sessionId);
+    // The model server refused to be told whether `model` thinks (`levelsOnly`: refused only
+    // the levels).
+    void thinkingRefusedBy(const QString &model, bool levelsOnly);
 
 private:
     QCoro::Task<> askThenAnswer(QString question, std::optional<int> replacing);
@@ -97,6 +111,12 @@ private:
     void setGenerating(bool generating);
     void setStreamingText(const QString &text);
     void setLastError(std::optional<QString> error);
+    // The answer's first text after reasoning: the reasoning's time is taken.
+    void noteAnswerBegan(GenerationRequest &request);
+    // What the request adds to its conversation: its reply (answer, reasoning, figures) and its
+    // error.
+    QList<ChatMessage> endingMessages(GenerationRequest &request, QString text, QString thinking,
+                                      const std::optional<QString> &error);
     // A request ended by a stop: the stop's error, or for the user's stop the reply so far.
     void endStopped(GenerationRequest &request);
 
@@ -107,6 +127,8 @@ private:
     GenerationRequests *_requests = nullptr;
     bool _isGenerating = false;
     QString _streamingText;
+    QString _streamingThinking;
     std::optional<QString> _lastError;
+    std::unique_ptr<ContextCheck> _contextCheck;
     bool _searchesWeb = false;
 };

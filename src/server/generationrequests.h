@@ -1,5 +1,9 @@
 #pragma once
 
+#include "chatrecords.h"
+#include "inlinethinking.h"
+
+#include <QElapsedTimer>
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
@@ -18,7 +22,19 @@ struct GenerationRequest {
     // state's `_streamingText` and `_lastError`, which the screen draws; otherwise they wait here.
     bool onScreen = true;
     QString parkedText;
+    QString parkedThinking;
     std::optional<QString> parkedError;
+    // The reasoning, told apart from the answer where the model writes it inline.
+    InlineThinking inlineThinking;
+    // From the first piece of reasoning; the reasoning's time is read when the answer begins.
+    QElapsedTimer thinkingClock;
+    qint64 thinkingMillis = 0;
+    // What the server reported with its last line.
+    AnswerFigures figures;
+    // The prompt sent, for the check of the context: its length and how much of it an earlier
+    // prompt shared.
+    qsizetype promptLength = 0;
+    qsizetype promptShared = 0;
     // Its conversation was deleted: the request is stopped and nothing of it is kept.
     bool abandoned = false;
     // The reply under way: one of the web search's while it runs, then the model server's.

@@ -18,6 +18,7 @@ class ModelCatalogue : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the chat screen")
+    Q_PROPERTY(int selectedContextLength READ selectedContextLength CONSTANT)
     Q_PROPERTY(QStringList availableModels READ availableModels NOTIFY availableModelsChanged)
     Q_PROPERTY(
         QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY selectedModelChanged)
@@ -29,6 +30,9 @@ public:
     QStringList availableModels() const { return _availableModels; }
     QString selectedModel() const { return _selectedModel.value_or(QString()); }
     bool hasSelectedModel() const { return _selectedModel.has_value(); }
+    // Whether the chosen model is known to think.
+    bool selectedCanThink() const { return false; }
+    int selectedContextLength() const { return 0; }
     void setSelectedModel(const QString &model);
     QString status() const { return _status; }
     void clearStatus();

@@ -6,7 +6,9 @@
 #include <rapidjson/reader.h>
 
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <string_view>
 
 NdjsonLineReader::Result NdjsonLineReader::feed(QByteArrayView bytes, const LineSink &sink) {
     // Terminators are single bytes that never occur inside a UTF-8 sequence, so the bytes are
@@ -66,34 +68,101 @@ NdjsonLineReader::Result NdjsonLineReader::finish(const LineSink &sink) {
 
 namespace {
 
-// Reads one line's JSON as events and keeps only what "response" and "error" hold at the top
+// Reads one line's JSON as events and keeps only what the members it knows hold at the top
 // level.
 struct LineFinder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LineFinder> {
-    enum class At { Other, Response, Error };
+    enum class At {
+        Other,
+        Response,
+        Thinking,
+        Error,
+        Done,
+        EvalCount,
+        EvalDuration,
+        TotalDuration,
+        PromptEvalCount
+    };
     int depth = 0;
     bool rootIsObject = false;
     At at = At::Other;
     bool wrongType = false;
     QString value;
+    QString thinking;
+    bool done = false;
+    AnswerFigures figures;
     std::optional<QString> error;
 
+    std::optional<qint64> *figure() {
+        switch (at) {
+        case At::EvalCount:
+            return &figures.evalCount;
+        case At::EvalDuration:
+            return &figures.evalDuration;
+        case At::TotalDuration:
+            return &figures.totalDuration;
+        case At::PromptEvalCount:
+            return &figures.promptEvalCount;
+        default:
+            return nullptr;
+        }
+    }
     // A value other than text or null.
     bool takeValue() {
         if (depth == 1 && at == At::Response)
             wrongType = true;
+        if (depth == 1 && at == At::Thinking)
+            thinking.clear();
         if (depth == 1 && at == At::Error)
             error = QString();
+        if (depth == 1)
+            if (auto *f = figure())
+                f->reset();
         at = At::Other;
         return true;
     }
     bool Default() { return takeValue(); }
-    bool Null() {
-        if (depth == 1 && at == At::Response) {
-            value.clear();
-            wrongType = false;
+    bool Number(uint64_t n) {
+        if (depth == 1 && n <= uint64_t(std::numeric_limits<qint64>::max()))
+            if (auto *f = figure()) {
+                *f = qint64(n);
+                at = At::Other;
+                return true;
+            }
+        return takeValue();
+    }
+    bool Int(int n) { return n >= 0 ? Number(uint64_t(n)) : takeValue(); }
+    bool Uint(unsigned n) { return Number(n); }
+    bool Int64(int64_t n) { return n >= 0 ? Number(uint64_t(n)) : takeValue(); }
+    bool Uint64(uint64_t n) { return Number(n); }
+    bool Bool(bool b) {
+        if (depth == 1 && at == At::Done) {
+            done = b;
+            at = At::Other;
+            return true;
         }
-        if (depth == 1 && at == At::Error)
-            error.reset();
+        return takeValue();
+    }
+    bool Null() {
+        if (depth == 1) {
+            switch (at) {
+            case At::Response:
+                value.clear();
+                wrongType = false;
+                break;
+            case At::Thinking:
+                thinking.clear();
+                break;
+            case At::Error:
+                error.reset();
+                break;
+            case At::Done:
+                done = false;
+                break;
+            default:
+                if (auto *f = figure())
+                    f->reset();
+            }
+        }
         at = At::Other;
         return true;
     }
@@ -101,20 +170,42 @@ struct LineFinder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LineFinder> 
         if (depth == 1 && at == At::Response) {
             value = QString::fromUtf8(text, static_cast<qsizetype>(length));
             wrongType = false;
+            at = At::Other;
+            return true;
         }
-        if (depth == 1 && at == At::Error)
+        if (depth == 1 && at == At::Thinking) {
+            thinking = QString::fromUtf8(text, static_cast<qsizetype>(length));
+            at = At::Other;
+            return true;
+        }
+        if (depth == 1 && at == At::Error) {
             error = shortenedReason(QString::fromUtf8(text, static_cast<qsizetype>(length)));
-        at = At::Other;
-        return true;
+            at = At::Other;
+            return true;
+        }
+        return takeValue();
     }
     bool Key(const char *text, rapidjson::SizeType length, bool) {
         at = At::Other;
         if (depth != 1)
             return true;
-        if (length == 8 && std::memcmp(text, "response", 8) == 0)
+        const std::string_view key(text, length);
+        if (key == "response")
             at = At::Response;
-        else if (length == 5 && std::memcmp(text, "error", 5) == 0)
+        else if (key == "thinking")
+            at = At::Thinking;
+        else if (key == "error")
             at = At::Error;
+        else if (key == "done")
+            at = At::Done;
+        else if (key == "eval_count")
+            at = At::EvalCount;
+        else if (key == "eval_duration")
+            at = At::EvalDuration;
+        else if (key == "total_duration")
+            at = At::TotalDuration;
+        else if (key == "prompt_eval_count")
+            at = At::PromptEvalCount;
         return true;
     }
     bool StartObject() {
@@ -156,9 +247,16 @@ StreamLine readStreamLine(QStringView line) {
         return {};
     if (!finder.rootIsObject)
         return {};
-    if (finder.error)
-        return {{}, finder.error->isEmpty() ? kUnnamedError : *finder.error};
+    StreamLine read;
+    if (finder.error) {
+        read.error = finder.error->isEmpty() ? kUnnamedError : *finder.error;
+        return read;
+    }
     if (finder.wrongType)
         return {};
-    return {finder.value, std::nullopt};
+    read.response = std::move(finder.value);
+    read.thinking = std::move(finder.thinking);
+    read.done = finder.done;
+    read.figures = finder.figures;
+    return read;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chatrecords.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
@@ -49,13 +51,19 @@ private:
     bool _lastWasCr = false;
 };
 
-// What one body line carries: the piece of the answer in its "response" text, or the server's
-// report that generation failed, in its "error" member.
+// What one body line carries: the piece of the answer in its "response" text and of the model's
+// reasoning in its "thinking" text, or the server's report that generation failed, in its
+// "error" member; the last line also says "done" and brings the figures of the reply.
 struct StreamLine {
     // Empty when the line has none (absent or null) and when the line is to be skipped: not
     // JSON (nesting of any depth is read without recursion), not an object, or a "response"
     // that is not text. A repeated member counts by its last occurrence.
     QString response;
+    // Empty when absent, null or not text.
+    QString thinking;
+    bool done = false;
+    // Whole non-negative numbers only; anything else leaves the figure absent.
+    AnswerFigures figures;
     // The server's reason, cut to a few hundred characters, when the object has an "error"
     // member that is not null (its text, or a general reason when it is no text).
     std::optional<QString> error;

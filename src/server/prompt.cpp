@@ -1,6 +1,8 @@
 // The texts the model server is given.
 #include "prompt.h"
 
+#include "inlinethinking.h"
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -22,7 +24,9 @@ QString buildHistoryText(const QList<ChatMessage> &messages, int window) {
         const ChatMessage &m = messages.at(i);
         text += m.isUser ? u"User: "_s : u"Assistant: "_s;
         // QString::trimmed() removes exactly the Unicode White_Space characters.
-        text += m.content.trimmed();
+        // A reply saved before its reasoning was told apart still holds it inline.
+        text += m.isUser || !m.thinking().isEmpty() ? m.content.trimmed()
+                                                    : splitInlineThinking(m.content).answer;
         text += u'\n';
     }
     return text.trimmed();
@@ -47,7 +51,8 @@ QString webSearchPrompt(const QString &searchText, int window, const QString &hi
            u"\n\nUSER'S QUESTION: "_s + question + u"\n\nANSWER:"_s;
 }
 
-QByteArray generateRequestBody(const QString &model, const QString &prompt) {
+QByteArray generateRequestBody(const QString &model, const QString &prompt,
+                               const GenerateOptions &options) {
     const QByteArray modelUtf8 = model.toUtf8();
     const QByteArray promptUtf8 = prompt.toUtf8();
     rapidjson::StringBuffer buffer;
@@ -59,6 +64,22 @@ QByteArray generateRequestBody(const QString &model, const QString &prompt) {
     w.String(promptUtf8.constData(), static_cast<rapidjson::SizeType>(promptUtf8.size()));
     w.Key("stream");
     w.Bool(true);
+    if (!options.think.isEmpty()) {
+        w.Key("think");
+        if (options.think == u"off")
+            w.Bool(false);
+        else {
+            const QByteArray level = options.think.toUtf8();
+            w.String(level.constData(), static_cast<rapidjson::SizeType>(level.size()));
+        }
+    }
+    if (options.contextTokens > 0) {
+        w.Key("options");
+        w.StartObject();
+        w.Key("num_ctx");
+        w.Int(options.contextTokens);
+        w.EndObject();
+    }
     w.EndObject();
     return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
 }

@@ -6,7 +6,8 @@
 #include <QString>
 
 // The history text: the last `window` messages, one "User: " or "Assistant: " entry each, the
-// whole trimmed. An empty conversation says so; a window of zero or less gives no entries.
+// whole trimmed. A reply counts by its answer alone, never its reasoning. An empty conversation
+// says so; a window of zero or less gives no entries.
 QString buildHistoryText(const QList<ChatMessage> &messages, int window);
 
 // The prompt of a question asked without web search.
@@ -16,5 +17,16 @@ QString plainPrompt(int window, const QString &history, const QString &question)
 QString webSearchPrompt(const QString &searchText, int window, const QString &history,
                         const QString &question);
 
-// The generation request's body: {"model":…,"prompt":…,"stream":true}, compact, UTF-8.
-QByteArray generateRequestBody(const QString &model, const QString &prompt);
+// What the request asks beyond the prompt; each left at its default adds nothing to the body.
+struct GenerateOptions {
+    // "" for the model's default (no member), "off" for false, or a level ("low", "medium",
+    // "high").
+    QString think;
+    // The model's context in tokens; 0 for the server's default (no "options" member).
+    int contextTokens = 0;
+};
+
+// The generation request's body: {"model":…,"prompt":…,"stream":true}, compact, UTF-8, then
+// "think" and "options" when `options` set them.
+QByteArray generateRequestBody(const QString &model, const QString &prompt,
+                               const GenerateOptions &options = {});

@@ -13,6 +13,8 @@ list(APPEND LUMORA_SOURCES
     server/modellist.h server/modellist.cpp
     server/modelcatalogue.h server/modelcatalogue.cpp
     server/prompt.h server/prompt.cpp
+    server/inlinethinking.h server/inlinethinking.cpp
+    server/contextcheck.h server/contextcheck.cpp
     server/ndjsonstream.h server/ndjsonstream.cpp
     server/generationrequests.h server/generationrequests.cpp
     server/generation.h server/generation.cpp

@@ -117,6 +117,27 @@ void typeKeys(QQuickWindow *window, const QString &text) {
     }
 }
 
+void scrollIntoView(QQuickItem *item) {
+    // As a user scrolls to a control below the fold before clicking it: the nearest Flickable
+    // around it is moved, as little as needed.
+    for (QQuickItem *up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable"))
+            continue;
+        auto *content = up->property("contentItem").value<QQuickItem *>();
+        if (!content)
+            return;
+        const qreal top = item->mapToItem(content, QPointF()).y();
+        const qreal y = up->property("contentY").toReal();
+        const qreal height = up->height();
+        const qreal maxY = std::max(0.0, up->property("contentHeight").toReal() - height);
+        if (top < y)
+            up->setProperty("contentY", std::max(0.0, top - 8));
+        else if (top + item->height() > y + height)
+            up->setProperty("contentY", std::min(maxY, top + item->height() - height + 8));
+        return;
+    }
+}
+
 void clickItem(QQuickItem *item) {
     clickAt(item, item ? QPointF(item->width() / 2, item->height() / 2) : QPointF());
 }
@@ -126,5 +147,6 @@ void clickAt(QQuickItem *item, QPointF point) {
         QTest::qFail("no item to click", __FILE__, __LINE__);
         return;
     }
+    scrollIntoView(item);
     QTest::mouseClick(item->window(), Qt::LeftButton, {}, item->mapToScene(point).toPoint());
 }

@@ -51,6 +51,8 @@ QString accessibleName(QQuickItem *item);
 // Types ASCII text key by key into the window's focus item; "\n" is the Enter key.
 void typeKeys(QQuickWindow *window, const QString &text);
 // A left click on the item's centre.
+// Moves the nearest Flickable around `item` so that the item is in view (clicks do this first).
+void scrollIntoView(QQuickItem *item);
 void clickItem(QQuickItem *item);
 // A left click at a point of the item's own coordinates.
 void clickAt(QQuickItem *item, QPointF point);

@@ -82,6 +82,69 @@ private Q_SLOTS:
                        "\"c\",\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]"));
     }
 
+    // A reply's reasoning, figures and cut prompt are extra members, written only for a reply
+    // that has them: every other message keeps its bytes, and both readers take them back.
+    void replyDetailsAreExtraMembers() {
+        ChatMessage reply{u"2"_s, u"Four."_s, false};
+        ReplyDetails details;
+        details.thinking = u"2+2 \"is\" 4"_s;
+        details.thinkingMillis = 4200;
+        details.figures.evalCount = 412;
+        details.figures.evalDuration = 10'800'000'000;
+        details.figures.totalDuration = 12'000'000'000;
+        details.figures.promptEvalCount = 2050;
+        details.contextCut = ContextCut{2050, 6000};
+        reply.details = std::make_shared<ReplyDetails>(details);
+        ChatMessage figuresOnly{u"3"_s, u"Hi."_s, false};
+        figuresOnly.details = std::make_shared<ReplyDetails>(
+            ReplyDetails{{}, 0, AnswerFigures{5, std::nullopt, std::nullopt, std::nullopt}, {}});
+        const QList<ChatSession> sessions{{u"1"_s,
+                                           u"T"_s,
+                                           {{u"1"_s, u"2+2?"_s, true}, reply, figuresOnly},
+                                           localTime(2024, 5, 6, 14, 53, 29, 876, 0)}};
+        const QByteArray json = sessionsToJson(sessions);
+        QCOMPARE(json, QByteArray("[{\"id\":\"1\",\"title\":\"T\",\"messages\":["
+                                  "{\"id\":\"1\",\"content\":\"2+2?\",\"isUser\":true},"
+                                  "{\"id\":\"2\",\"content\":\"Four.\",\"isUser\":false,"
+                                  "\"thinking\":\"2+2 \\\"is\\\" 4\",\"thinkingMillis\":4200,"
+                                  "\"evalCount\":412,\"evalDuration\":10800000000,"
+                                  "\"totalDuration\":12000000000,\"promptEvalCount\":2050,"
+                                  "\"contextSeen\":2050,\"contextSent\":6000},"
+                                  "{\"id\":\"3\",\"content\":\"Hi.\",\"isUser\":false,"
+                                  "\"evalCount\":5}],"
+                                  "\"updatedAt\":\"2024-05-06T14:53:29.876\"}]"));
+        const auto read = sessionsFromJson(json);
+        QVERIFY(read);
+        QCOMPARE(read->at(0).messages, sessions.at(0).messages);
+        QVERIFY(!read->at(0).messages.at(0).details);
+        QCOMPARE(*read->at(0).messages.at(1).details, details);
+        for (const qsizetype piece : kPieces) {
+            const StreamedSessions streamedRead = streamed(json, piece);
+            QVERIFY(streamedRead.sessions);
+            QCOMPARE(streamedRead.sessions->at(0).messages, sessions.at(0).messages);
+            QCOMPARE(*streamedRead.sessions->at(0).messages.at(1).details, details);
+        }
+    }
+
+    // Details of another type than the one written are passed over; the message still reads.
+    void replyDetailsOfAnotherTypeArePassedOver() {
+        const QByteArray json =
+            "[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\","
+            "\"isUser\":false,\"thinking\":5,\"thinkingMillis\":\"x\",\"evalCount\":-3,"
+            "\"evalDuration\":1.5,\"totalDuration\":[1],\"promptEvalCount\":{\"a\":1},"
+            "\"contextSeen\":7}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]";
+        const QByteArray plain =
+            "[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\","
+            "\"isUser\":false}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]";
+        const auto read = sessionsFromJson(json);
+        QVERIFY(read);
+        QVERIFY(!read->at(0).messages.at(0).details);
+        QCOMPARE(sessionsToJson(*read), plain);
+        const StreamedSessions streamedRead = streamed(json, 3);
+        QVERIFY(streamedRead.sessions);
+        QCOMPARE(sessionsToJson(*streamedRead.sessions), plain);
+    }
+
     void manyConversationsAreReadInTheirOrder() {
         QList<ChatSession> sessions;
         for (int i = 0; i < 301; ++i)

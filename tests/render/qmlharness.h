@@ -24,7 +24,7 @@ inline QVariantMap stateObjects(const QObject &state, std::initializer_list<cons
 // The objects a ChatArea takes.
 inline QVariantMap chatAreaObjects(const QObject &state) {
     return stateObjects(state, {"messageModel", "scrollController", "conversations", "composer",
-                                "generation", "copyActions"});
+                                "generation", "copyActions", "settings"});
 }
 
 // A window offscreen holding one item made from QML text that imports the application's module.

@@ -225,6 +225,53 @@ private Q_SLOTS:
         QCOMPARE(read.error.value_or(QString()), error);
         QCOMPARE(read.error.has_value(), !error.isEmpty());
     }
+
+    // The shapes a thinking model's stream has: reasoning alone, both at the switch, neither,
+    // and the last line with its figures.
+    void reasoningAndFigures_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("response");
+        QTest::addColumn<QString>("thinking");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<qint64>("evalCount"); // -1: absent
+        QTest::addColumn<qint64>("promptEvalCount");
+        QTest::newRow("reasoning")
+            << u"{\"model\":\"qwen3\",\"created_at\":\"t\",\"response\":\"\",\"thinking\":\"Okay, the user\",\"done\":false}"_s
+            << QString() << u"Okay, the user"_s << false << -1LL << -1LL;
+        QTest::newRow("both at the switch")
+            << u"{\"response\":\"The\",\"thinking\":\" done.\",\"done\":false}"_s << u"The"_s
+            << u" done."_s << false << -1LL << -1LL;
+        QTest::newRow("neither") << u"{\"response\":\"\",\"done\":false}"_s << QString()
+                                 << QString() << false << -1LL << -1LL;
+        QTest::newRow("last line")
+            << u"{\"response\":\"\",\"done\":true,\"done_reason\":\"stop\",\"context\":[1,2],"
+               "\"total_duration\":5043500667,\"load_duration\":5025959,"
+               "\"prompt_eval_count\":26,\"prompt_eval_duration\":325953000,"
+               "\"eval_count\":290,\"eval_duration\":4709213000}"_s
+            << QString() << QString() << true << 290LL << 26LL;
+        QTest::newRow("figures of another type are absent")
+            << u"{\"done\":true,\"eval_count\":-1,\"prompt_eval_count\":2.5}"_s << QString()
+            << QString() << true << -1LL << -1LL;
+        QTest::newRow("nested figures do not count")
+            << u"{\"x\":{\"eval_count\":3,\"thinking\":\"no\"},\"done\":true}"_s << QString()
+            << QString() << true << -1LL << -1LL;
+        QTest::newRow("reasoning that is no text") << u"{\"response\":\"a\",\"thinking\":[\"b\"]}"_s
+                                                   << u"a"_s << QString() << false << -1LL << -1LL;
+    }
+    void reasoningAndFigures() {
+        QFETCH(QString, line);
+        QFETCH(QString, response);
+        QFETCH(QString, thinking);
+        QFETCH(bool, done);
+        QFETCH(qint64, evalCount);
+        QFETCH(qint64, promptEvalCount);
+        const StreamLine read = readStreamLine(line);
+        QCOMPARE(read.response, response);
+        QCOMPARE(read.thinking, thinking);
+        QCOMPARE(read.done, done);
+        QCOMPARE(read.figures.evalCount.value_or(-1), evalCount);
+        QCOMPARE(read.figures.promptEvalCount.value_or(-1), promptEvalCount);
+    }
 };
 
 QTEST_GUILESS_MAIN(NdjsonStreamTest)

@@ -134,6 +134,45 @@ private Q_SLOTS:
                  QByteArray("{\"model\":\"llm:7b\",\"prompt\":\"say \\\"hi\\\"\\n<b>"
                             "\xc3\xa9\xf0\x9f\x98\x80\\t\",\"stream\":true}"));
     }
+
+    // Each control left at its default adds nothing: the body is byte for byte the one above.
+    void requestBodyWithOptions_data() {
+        QTest::addColumn<QString>("think");
+        QTest::addColumn<int>("contextTokens");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("defaults") << QString() << 0 << QByteArray("}");
+        QTest::newRow("thinking off") << u"off"_s << 0 << QByteArray(",\"think\":false}");
+        QTest::newRow("a level") << u"high"_s << 0 << QByteArray(",\"think\":\"high\"}");
+        QTest::newRow("context") << QString() << 8192
+                                 << QByteArray(",\"options\":{\"num_ctx\":8192}}");
+        QTest::newRow("both") << u"low"_s << 131072
+                              << QByteArray(",\"think\":\"low\",\"options\":{\"num_ctx\":131072}}");
+    }
+    void requestBodyWithOptions() {
+        QFETCH(QString, think);
+        QFETCH(int, contextTokens);
+        QFETCH(QByteArray, tail);
+        const QByteArray body =
+            generateRequestBody(u"m"_s, u"p"_s, GenerateOptions{think, contextTokens});
+        QCOMPARE(body, QByteArray("{\"model\":\"m\",\"prompt\":\"p\",\"stream\":true") + tail);
+        if (think.isEmpty() && contextTokens == 0)
+            QCOMPARE(body, generateRequestBody(u"m"_s, u"p"_s));
+    }
+
+    // A reply's reasoning never goes back to the model: neither the one kept apart nor one a
+    // reply saved earlier still holds inline.
+    void historyLeavesReasoningOut() {
+        ChatMessage apart{u"2"_s, u"Four."_s, false};
+        apart.details = std::make_shared<ReplyDetails>(ReplyDetails{u"2+2 is 4"_s, 1200, {}, {}});
+        const QList<ChatMessage> messages{
+            {u"1"_s, u"2+2?"_s, true},
+            apart,
+            {u"3"_s, u"And <think>x</think>?"_s, true},
+            {u"4"_s, u"<think>\nadding</think>\n\nFive."_s, false},
+        };
+        QCOMPARE(buildHistoryText(messages, 12),
+                 u"User: 2+2?\nAssistant: Four.\nUser: And <think>x</think>?\nAssistant: Five."_s);
+    }
 };
 
 QTEST_MAIN(PromptTest)

@@ -36,6 +36,11 @@ public:
         start();
         _generation->receive(*_request, piece);
     }
+    // One received piece of the model's reasoning, sent apart from the answer.
+    void think(const QString &piece) {
+        start();
+        _generation->receiveThinking(*_request, piece);
+    }
     void fail(const QString &error) {
         start();
         _generation->fail(*_request, error);
