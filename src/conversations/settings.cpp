@@ -44,3 +44,16 @@ void Settings::setSidebarCollapsed(bool collapsed) {
     _sidebarCollapsed = collapsed;
     Q_EMIT sidebarCollapsedChanged();
 }
+
+bool Settings::isThinkMode(const QString &mode) {
+    return mode.isEmpty() || mode == u"off"_s || mode == u"low"_s || mode == u"medium"_s ||
+           mode == u"high"_s;
+}
+
+void Settings::setThinkMode(const QString &mode) {
+    const QString chosen = isThinkMode(mode) ? mode : QString();
+    if (_thinkMode == chosen)
+        return;
+    _thinkMode = chosen;
+    Q_EMIT thinkModeChanged();
+}

@@ -19,6 +19,9 @@ class Settings : public QObject {
     Q_PROPERTY(QString defaultEndpoint READ defaultEndpoint CONSTANT)
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed WRITE setSidebarCollapsed NOTIFY
                    sidebarCollapsedChanged)
+    // How much a model that thinks is asked to think: "" for the model's own default, "off",
+    // "low", "medium" or "high". Chosen beside the model selector, saved at once.
+    Q_PROPERTY(QString thinkMode READ thinkMode WRITE setThinkMode NOTIFY thinkModeChanged)
 
 public:
     using QObject::QObject;
@@ -44,11 +47,17 @@ public:
     bool sidebarCollapsed() const { return _sidebarCollapsed; }
     void setSidebarCollapsed(bool collapsed);
 
+    QString thinkMode() const { return _thinkMode; }
+    // A value that is none of the choices is the default.
+    void setThinkMode(const QString &mode);
+    static bool isThinkMode(const QString &mode);
+
 Q_SIGNALS:
     void endpointChanged();
     void contextWindowChanged();
     void isDarkThemeChanged();
     void sidebarCollapsedChanged();
+    void thinkModeChanged();
     // The sheet's values were applied; saving them follows.
     void applied();
 
@@ -57,4 +66,5 @@ private:
     int _contextWindow = 12;
     bool _isDarkTheme = false;
     bool _sidebarCollapsed = false;
+    QString _thinkMode;
 };

@@ -30,6 +30,7 @@ const QString kActiveSessionId = u"active_session_id"_s;
 const QString kContextWindow = u"context_window"_s;
 const QString kEndpoint = u"ollama_endpoint"_s;
 const QString kDarkTheme = u"is_dark_theme"_s;
+const QString kThinkMode = u"think_mode"_s;
 
 // `reset` names what the restore could not read and set to its default.
 QString keptNotice(const QString &path, const QStringList &reset) {
@@ -66,6 +67,12 @@ StateStore::StateStore(ConversationList *conversations, Settings *settings, QObj
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             [this] { finishSaves(); });
     connect(_conversations, &ConversationList::saveWanted, this, [this] { save(); });
+    // Chosen beside the model selector, not in the sheet: kept at once. The restore's own
+    // setting of it is saved with the next change.
+    connect(_settings, &Settings::thinkModeChanged, this, [this] {
+        if (!_restoring)
+            save();
+    });
 }
 
 StateStore::~StateStore() = default;
@@ -110,6 +117,8 @@ QCoro::Task<bool> StateStore::save() {
     values.append({kContextWindow, QVariant::fromValue(qint64(_settings->contextWindow()))});
     values.append({kEndpoint, _settings->endpoint()});
     values.append({kDarkTheme, _settings->isDarkTheme()});
+    if (!_settings->thinkMode().isEmpty() || prefs->holds(kThinkMode))
+        values.append({kThinkMode, _settings->thinkMode()});
     const StoreWrite outcome = co_await prefs->setValues(std::move(values));
     if (self)
         takeSaveOutcome(outcome);
@@ -294,6 +303,15 @@ QCoro::Task<> StateStore::readSavedState() {
     bool dark = false;
     readKey(u"the theme"_s, [&] { dark = prefs->getBool(kDarkTheme).value_or(false); });
     _settings->setDarkTheme(dark);
+    QString thinkMode;
+    readKey(u"the thinking choice"_s, [&] {
+        thinkMode = prefs->getString(kThinkMode).value_or(QString());
+        if (!Settings::isThinkMode(thinkMode)) {
+            thinkMode.clear();
+            throw PreferenceError("not one of the thinking choices");
+        }
+    });
+    _settings->setThinkMode(thinkMode);
 
     QList<ChatSession> sessions;
     bool sessionsRestored = false;
