@@ -12,6 +12,7 @@ Rectangle {
     required property Composer composer
     required property ModelCatalogue models
     required property Generation generation
+    required property Settings settings
 
     function focusKeyListener() {
         keyListener.forceActiveFocus()
@@ -89,12 +90,33 @@ Rectangle {
                     composer: root.composer
                 }
 
-                ModelSelector {
+                // The model, and beside it what is known of it: its details and, for a model
+                // that thinks, how much it thinks. Without them the selector alone, as it was.
+                RowLayout {
                     Layout.alignment: Qt.AlignBottom
                     Layout.fillWidth: root.narrow
-                    Layout.minimumWidth: 96
-                    Layout.preferredWidth: 190
-                    models: root.models
+                    spacing: 8
+
+                    ModelSelector {
+                        Layout.alignment: Qt.AlignBottom
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 96
+                        Layout.preferredWidth: 190
+                        models: root.models
+                    }
+
+                    ModelDetails {
+                        Layout.alignment: Qt.AlignBottom
+                        models: root.models
+                        visible: root.models.selectedHasDetails
+                    }
+
+                    ThinkingControl {
+                        Layout.alignment: Qt.AlignBottom
+                        models: root.models
+                        settings: root.settings
+                        visible: root.models.selectedCanThink
+                    }
                 }
 
                 WebSearchToggle {
