@@ -255,6 +255,9 @@ QList<Scene> scenes() {
         if (QQuickItem *selector = findByType(window.contentItem(), "ModelSelector"))
             clickItem(selector);
     };
+    const auto thinker = [](ChatScreenState &state, QQuickWindow &) {
+        state.models()->setSelectedModel(u"qwen3:8b"_s);
+    };
     const auto modelDetails = [](ChatScreenState &state, QQuickWindow &window) {
         state.models()->setSelectedModel(u"qwen3:8b"_s);
         QTest::qWait(300);
@@ -266,6 +269,7 @@ QList<Scene> scenes() {
         {u"model-marks-dark"_s, true, withConversations, {1200, 800}, modelMarks},
         {u"model-details-light"_s, false, withConversations, {1200, 800}, modelDetails},
         {u"model-details-dark"_s, true, withConversations, {1200, 800}, modelDetails},
+        {u"model-thinking-narrow-light"_s, false, withConversations, {640, 480}, thinker},
         {u"welcome-light"_s, false, {}, {1200, 800}, {}},
         {u"welcome-dark"_s, true, {}, {1200, 800}, {}},
         {u"conversation-light"_s, false, withConversations, {1200, 800}, {}},

@@ -88,6 +88,8 @@ Rectangle {
                 FilesButton {
                     Layout.alignment: Qt.AlignBottom
                     composer: root.composer
+                    // Room for the thinking choice where the bar is narrow.
+                    showLabel: !(root.narrow && root.models.selectedCanThink)
                 }
 
                 // The model, and beside it what is known of it: its details and, for a model
@@ -95,7 +97,7 @@ Rectangle {
                 RowLayout {
                     Layout.alignment: Qt.AlignBottom
                     Layout.fillWidth: root.narrow
-                    spacing: 8
+                    spacing: root.narrow ? 6 : 8
 
                     ModelSelector {
                         Layout.alignment: Qt.AlignBottom
@@ -113,6 +115,7 @@ Rectangle {
 
                     ThinkingControl {
                         Layout.alignment: Qt.AlignBottom
+                        compact: root.narrow
                         models: root.models
                         settings: root.settings
                         visible: root.models.selectedCanThink

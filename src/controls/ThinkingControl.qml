@@ -10,6 +10,8 @@ ComboBox {
 
     required property ModelCatalogue models
     required property Settings settings
+    // Its icon only, where the bar is narrow; the choice then shows as a tip.
+    property bool compact: false
 
     readonly property var choices: [
         { text: "Thinking: default", value: "" },
@@ -46,6 +48,8 @@ ComboBox {
     onActivated: index => root.settings.thinkMode = root.offered[index].value
 
     Accessible.name: root.chosenIndex === 0 ? root.displayText : "Thinking: " + root.displayText
+    ToolTip.visible: root.compact && root.hovered && !root.popup.visible
+    ToolTip.text: root.Accessible.name
 
     contentItem: Row {
         spacing: 6
@@ -59,6 +63,7 @@ ComboBox {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            visible: !root.compact
             text: root.displayText
             color: PremiumTheme.textPrimary
             font.pixelSize: 13
@@ -75,7 +80,7 @@ ComboBox {
     }
 
     background: Rectangle {
-        implicitWidth: 176
+        implicitWidth: root.compact ? 64 : 176
         implicitHeight: 44
         radius: 12
         color: PremiumTheme.cardGlass
@@ -110,7 +115,7 @@ ComboBox {
 
     popup: Popup {
         y: -height - 6
-        width: root.width
+        width: Math.max(root.width, 176)
         height: contentItem.implicitHeight + topPadding + bottomPadding
         padding: 6
 
