@@ -248,7 +248,29 @@ QList<Scene> scenes() {
         attach(state);
         typePrompt(state, u"Summarise these files,\nthen list the open questions\nby owner."_s);
     };
+    // The model list open: the marks of the models that see images and that think, and beside
+    // the selector the chosen model's details button and thinking control.
+    const auto modelMarks = [](ChatScreenState &state, QQuickWindow &window) {
+        state.models()->setSelectedModel(u"qwen3:8b"_s);
+        QTest::qWait(300);
+        if (QQuickItem *selector = findByType(window.contentItem(), "ModelSelector"))
+            clickItem(selector);
+    };
+    const auto thinker = [](ChatScreenState &state, QQuickWindow &) {
+        state.models()->setSelectedModel(u"qwen3:8b"_s);
+    };
+    const auto modelDetails = [](ChatScreenState &state, QQuickWindow &window) {
+        state.models()->setSelectedModel(u"qwen3:8b"_s);
+        QTest::qWait(300);
+        if (QQuickItem *details = findButton(window.contentItem(), u"Model details"_s))
+            clickItem(details);
+    };
     return {
+        {u"model-marks-light"_s, false, withConversations, {1200, 800}, modelMarks},
+        {u"model-marks-dark"_s, true, withConversations, {1200, 800}, modelMarks},
+        {u"model-details-light"_s, false, withConversations, {1200, 800}, modelDetails},
+        {u"model-details-dark"_s, true, withConversations, {1200, 800}, modelDetails},
+        {u"model-thinking-narrow-light"_s, false, withConversations, {640, 480}, thinker},
         {u"welcome-light"_s, false, {}, {1200, 800}, {}},
         {u"welcome-dark"_s, true, {}, {1200, 800}, {}},
         {u"conversation-light"_s, false, withConversations, {1200, 800}, {}},
@@ -337,7 +359,24 @@ int main(int argc, char *argv[]) {
 
     loopback::ModelServer server;
     server.listen();
-    server.setModels({u"llama3.2:latest"_s, u"qwen2.5-coder:7b"_s});
+    server.setModels({u"llama3.2:latest"_s, u"qwen2.5-coder:7b"_s, u"gemma3:12b"_s, u"qwen3:8b"_s,
+                      u"qwen3-vl:8b"_s});
+    // As a newer server lists them: what each model can do comes with the list.
+    server.describe(u"llama3.2:latest"_s,
+                    {{u"completion"_s, u"tools"_s}, "llama", "3.2B", "Q4_K_M", 131072});
+    server.describe(u"qwen2.5-coder:7b"_s,
+                    {{u"completion"_s, u"tools"_s, u"insert"_s}, "qwen2", "7.6B", "Q4_K_M", 32768});
+    server.describe(u"gemma3:12b"_s,
+                    {{u"completion"_s, u"vision"_s}, "gemma3", "12.2B", "Q4_K_M", 131072});
+    server.describe(
+        u"qwen3:8b"_s,
+        {{u"completion"_s, u"tools"_s, u"thinking"_s}, "qwen3", "8.2B", "Q4_K_M", 40960});
+    server.describe(u"qwen3-vl:8b"_s, {{u"completion"_s, u"vision"_s, u"tools"_s, u"thinking"_s},
+                                       "qwen3vl",
+                                       "8.8B",
+                                       "Q4_K_M",
+                                       262144});
+    server.setCapabilitiesInList(true);
     // A generation never gets its head, so the reply stays at the waiting dots.
     server.setStreamTiming(10min, 0ms);
 

@@ -96,6 +96,7 @@ Rectangle {
                     composer: state.composer
                     models: state.models
                     generation: state.generation
+                    settings: state.settings
                 }
             }
         }

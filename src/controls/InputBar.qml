@@ -12,6 +12,7 @@ Rectangle {
     required property Composer composer
     required property ModelCatalogue models
     required property Generation generation
+    required property Settings settings
 
     function focusKeyListener() {
         keyListener.forceActiveFocus()
@@ -87,14 +88,38 @@ Rectangle {
                 FilesButton {
                     Layout.alignment: Qt.AlignBottom
                     composer: root.composer
+                    // Room for the thinking choice where the bar is narrow.
+                    showLabel: !(root.narrow && root.models.selectedCanThink)
                 }
 
-                ModelSelector {
+                // The model, and beside it what is known of it: its details and, for a model
+                // that thinks, how much it thinks. Without them the selector alone, as it was.
+                RowLayout {
                     Layout.alignment: Qt.AlignBottom
                     Layout.fillWidth: root.narrow
-                    Layout.minimumWidth: 96
-                    Layout.preferredWidth: 190
-                    models: root.models
+                    spacing: root.narrow ? 6 : 8
+
+                    ModelSelector {
+                        Layout.alignment: Qt.AlignBottom
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 96
+                        Layout.preferredWidth: 190
+                        models: root.models
+                    }
+
+                    ModelDetails {
+                        Layout.alignment: Qt.AlignBottom
+                        models: root.models
+                        visible: root.models.selectedHasDetails
+                    }
+
+                    ThinkingControl {
+                        Layout.alignment: Qt.AlignBottom
+                        compact: root.narrow
+                        models: root.models
+                        settings: root.settings
+                        visible: root.models.selectedCanThink
+                    }
                 }
 
                 WebSearchToggle {

@@ -75,19 +75,53 @@ ComboBox {
         required property string modelData
         required property int index
 
+        // What the server said the model can do; neither for a model it has not described.
+        readonly property bool sees: root.names.length > 0
+                                     && root.models.visionModels.includes(entry.modelData)
+        readonly property bool thinks: root.names.length > 0
+                                       && root.models.thinkingModels.includes(entry.modelData)
+
         width: ListView.view.width
         enabled: root.names.length > 0
         highlighted: root.highlightedIndex === entry.index
         Accessible.name: entry.modelData
+        Accessible.description: [entry.sees ? "Sees images" : "",
+                                 entry.thinks ? "Thinks" : ""].filter(t => t.length > 0).join(", ")
 
-        contentItem: Text {
-            text: entry.modelData
-            color: root.names.length > 0 ? PremiumTheme.textPrimary : ErrorTones.accent
-            font.pixelSize: 13
-            font.weight: root.chosenIndex === entry.index ? Font.Bold : Font.Normal
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            verticalAlignment: Text.AlignVCenter
+        contentItem: Row {
+            spacing: 4
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - (marks.visible ? marks.width + parent.spacing : 0)
+                text: entry.modelData
+                color: root.names.length > 0 ? PremiumTheme.textPrimary : ErrorTones.accent
+                font.pixelSize: 13
+                font.weight: root.chosenIndex === entry.index ? Font.Bold : Font.Normal
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+            }
+
+            Row {
+                id: marks
+
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+                visible: entry.sees || entry.thinks
+
+                CapabilityMark {
+                    iconName: "visibility"
+                    label: "Sees images"
+                    visible: entry.sees
+                }
+
+                CapabilityMark {
+                    iconName: "psychology"
+                    label: "Thinks"
+                    visible: entry.thinks
+                }
+            }
         }
 
         background: Rectangle {

@@ -10,6 +10,9 @@ list(APPEND LUMORA_QML
     controls/InputBar.qml
     controls/StatusLine.qml
     controls/ModelSelector.qml
+    controls/CapabilityMark.qml
+    controls/ModelDetails.qml
+    controls/ThinkingControl.qml
     controls/WebSearchToggle.qml
     controls/PromptField.qml
     controls/SendButton.qml

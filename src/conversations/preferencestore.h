@@ -56,7 +56,8 @@ public:
     std::optional<QString> getString(const QString &key) const;
     std::optional<qint64> getInt(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
-    bool contains(const QString &key) const { return _values.contains(key); }
+    // Whether the store has a value for `key`, of whatever type.
+    bool holds(const QString &key) const { return _values.contains(key); }
     // A string value in UTF-8, without a detour through QString.
     std::optional<QByteArray> getUtf8(const QString &key) const;
 

@@ -61,11 +61,15 @@ void Settings::setShowAnswerFigures(bool show) {
     Q_EMIT showAnswerFiguresChanged();
 }
 
+bool Settings::isThinkMode(const QString &mode) {
+    return mode.isEmpty() || mode == u"off"_s || mode == u"low"_s || mode == u"medium"_s ||
+           mode == u"high"_s;
+}
+
 void Settings::setThinkMode(const QString &mode) {
-    static const QStringList known{u"off"_s, u"low"_s, u"medium"_s, u"high"_s};
-    const QString taken = known.contains(mode) ? mode : QString();
-    if (_thinkMode == taken)
+    const QString chosen = isThinkMode(mode) ? mode : QString();
+    if (_thinkMode == chosen)
         return;
-    _thinkMode = taken;
+    _thinkMode = chosen;
     Q_EMIT thinkModeChanged();
 }

@@ -25,7 +25,8 @@ class Settings : public QObject {
     // Tokens, speed and time under each finished reply.
     Q_PROPERTY(bool showAnswerFigures READ showAnswerFigures WRITE setShowAnswerFigures NOTIFY
                    showAnswerFiguresChanged)
-    // Whether a model that thinks is asked to: "" for its default, "off", "low", "medium", "high".
+    // How much a model that thinks is asked to think: "" for the model's own default, "off",
+    // "low", "medium" or "high". Chosen beside the model selector, saved at once.
     Q_PROPERTY(QString thinkMode READ thinkMode WRITE setThinkMode NOTIFY thinkModeChanged)
 
 public:
@@ -42,12 +43,9 @@ public:
     int modelContext() const { return _modelContext; }
     QList<int> modelContextOptions() const { return modelContextOptionsList; }
     bool showAnswerFigures() const { return _showAnswerFigures; }
-    QString thinkMode() const { return _thinkMode; }
     // A size that is not one of the options, or below zero, is the server's default.
     void setModelContext(int tokens);
     void setShowAnswerFigures(bool show);
-    // A mode that is not one of the five is the model's default.
-    void setThinkMode(const QString &mode);
 
     // The sheet's values, as "Save settings" applies them: an empty base URL is the default one.
     // Then applied().
@@ -61,6 +59,11 @@ public:
     // The sidebar folded to its icons.
     bool sidebarCollapsed() const { return _sidebarCollapsed; }
     void setSidebarCollapsed(bool collapsed);
+
+    QString thinkMode() const { return _thinkMode; }
+    // A value that is none of the choices is the default.
+    void setThinkMode(const QString &mode);
+    static bool isThinkMode(const QString &mode);
 
 Q_SIGNALS:
     void endpointChanged();

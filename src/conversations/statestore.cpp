@@ -70,6 +70,12 @@ StateStore::StateStore(ConversationList *conversations, Settings *settings, QObj
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             [this] { finishSaves(); });
     connect(_conversations, &ConversationList::saveWanted, this, [this] { save(); });
+    // Chosen beside the model selector, not in the sheet: kept at once. The restore's own
+    // setting of it is saved with the next change.
+    connect(_settings, &Settings::thinkModeChanged, this, [this] {
+        if (!_restoring)
+            save();
+    });
 }
 
 StateStore::~StateStore() = default;
@@ -117,7 +123,7 @@ QCoro::Task<bool> StateStore::save() {
     // A setting added later is written once it differs from its default, and from then on: a
     // store that never had it keeps the keys it always had.
     const auto setting = [&](const QString &key, QVariant value, bool isDefault) {
-        if (!isDefault || prefs->contains(key))
+        if (!isDefault || prefs->holds(key))
             values.append({key, std::move(value)});
     };
     setting(kModelContext, qint64(_settings->modelContext()), _settings->modelContext() == 0);
@@ -314,8 +320,15 @@ QCoro::Task<> StateStore::readSavedState() {
     readKey(u"the answer figures"_s, [&] {
         _settings->setShowAnswerFigures(prefs->getBool(kShowAnswerFigures).value_or(false));
     });
-    readKey(u"the thinking mode"_s,
-            [&] { _settings->setThinkMode(prefs->getString(kThinkMode).value_or(QString())); });
+    QString thinkMode;
+    readKey(u"the thinking choice"_s, [&] {
+        thinkMode = prefs->getString(kThinkMode).value_or(QString());
+        if (!Settings::isThinkMode(thinkMode)) {
+            thinkMode.clear();
+            throw PreferenceError("not one of the thinking choices");
+        }
+    });
+    _settings->setThinkMode(thinkMode);
 
     QList<ChatSession> sessions;
     bool sessionsRestored = false;

@@ -366,9 +366,13 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
     const auto goOn = [self, request] { return self && !request->abandoned && !request->stopText; };
     const QString model = _models->selectedModel();
     GenerateOptions options;
-    // Only a model known to think is told how to: another refuses the member.
-    if (_models->selectedCanThink())
-        options.think = _settings->thinkMode();
+    // Only a model known to think is told how to: another refuses the member. A level the
+    // server refused for the model is its default again.
+    if (_models->selectedCanThink()) {
+        const QString mode = _settings->thinkMode();
+        if (mode == u"off"_s || _models->thinkLevelsAccepted())
+            options.think = mode;
+    }
     options.contextTokens = _settings->modelContext();
     request->promptLength = prompt.size();
     request->promptShared = _contextCheck->sending(prompt);
@@ -414,7 +418,8 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
             reason->contains(u"think"_s, Qt::CaseInsensitive)) {
             const bool levelsOnly = !reason->contains(u"does not support thinking"_s);
             fail(*request, levelsOnly ? thinkingLevelRefused(model) : thinkingRefused(model));
-            Q_EMIT thinkingRefusedBy(model, levelsOnly);
+            if (_models)
+                _models->thinkingRefused(model, levelsOnly);
             co_return;
         }
         fail(*request, reason ? kFailed + u": "_s + *reason : kFailed);

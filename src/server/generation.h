@@ -93,9 +93,6 @@ Q_SIGNALS:
     // The request of conversation `sessionId` has ended (answered, failed, stopped, or dropped
     // with its deleted conversation) and what it brought is saved.
     void answered(const QString &sessionId);
-    // The model server refused to be told whether `model` thinks (`levelsOnly`: refused only
-    // the levels).
-    void thinkingRefusedBy(const QString &model, bool levelsOnly);
 
 private:
     QCoro::Task<> askThenAnswer(QString question, std::optional<int> replacing);

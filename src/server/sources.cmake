@@ -11,6 +11,7 @@ list(APPEND LUMORA_SOURCES
     server/apikeystore.h server/apikeystore.cpp
     server/errorbody.h server/errorbody.cpp
     server/modellist.h server/modellist.cpp
+    server/modelfacts.h server/modelfacts.cpp
     server/modelcatalogue.h server/modelcatalogue.cpp
     server/prompt.h server/prompt.cpp
     server/inlinethinking.h server/inlinethinking.cpp

@@ -9,6 +9,7 @@
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "promptkeylistener.h"
+#include "settings.h"
 #include "testhelpers.h"
 
 #include <QGuiApplication>
@@ -405,6 +406,86 @@ private Q_SLOTS:
         const PremiumTheme &theme = *PremiumTheme::instance();
         QCOMPARE(colourOf(faceText, "color"),
                  hintColour ? theme.textSecondary() : theme.textPrimary());
+    }
+
+    // What the server says of the models: marks in the list, the chosen model's details a click
+    // away, and for a model that thinks the choice of how much, kept in the settings.
+    void modelMarksDetailsAndThinking() {
+        Bar b;
+        b.server.describe(u"alpha"_s,
+                          {{u"completion"_s, u"thinking"_s}, "qwen3", "8.2B", "Q4_K_M", 40960});
+        b.server.describe(u"beta"_s, {{u"completion"_s, u"vision"_s}});
+        b.server.setCapabilitiesInList(true);
+        QVERIFY(b.setUp());
+        Settings &settings = *b.state().settings();
+        QQuickItem *details = findByType(b.bar, "ModelDetails");
+        QQuickItem *thinking = findByType(b.bar, "ThinkingControl");
+        QVERIFY(isShown(details));
+        QCOMPARE(accessibleName(details), u"Model details"_s);
+        QVERIFY(isShown(thinking));
+        QCOMPARE(accessibleName(thinking), u"Thinking: default"_s);
+
+        // The list: each entry names what its model can do.
+        clickItem(b.selector());
+        auto *list = b.selector()->property("popup").value<QObject *>();
+        QTRY_VERIFY(list->property("opened").toBool());
+        const auto entry = [&](const QString &name) {
+            return findItem(
+                list->property("contentItem").value<QQuickItem *>(),
+                [&](QQuickItem *item) { return item->property("modelData").toString() == name; });
+        };
+        const auto marks = [&](QQuickItem *row) {
+            QStringList names;
+            for (QQuickItem *mark : findItems(row, [](QQuickItem *item) {
+                     return QByteArray(item->metaObject()->className())
+                                .startsWith("CapabilityMark") &&
+                            isShown(item);
+                 }))
+                names.append(accessibleName(mark));
+            return names;
+        };
+        QCOMPARE(marks(entry(u"alpha"_s)), QStringList{u"Thinks"_s});
+        QCOMPARE(marks(entry(u"beta"_s)), QStringList{u"Sees images"_s});
+        QMetaObject::invokeMethod(list, "close");
+        QTRY_VERIFY(!list->property("visible").toBool());
+
+        // The details, without the rows the server did not give.
+        clickItem(details);
+        QQuickItem *shown = nullptr;
+        QTRY_VERIFY((shown = findItem(b.window()->contentItem(), [](QQuickItem *item) {
+                         return item->property("text").toString() == u"40,960 tokens"_s &&
+                                isShown(item);
+                     })));
+        QCOMPARE(accessibleName(shown), u"Context length: 40,960 tokens"_s);
+        QTest::keyClick(b.window(), Qt::Key_Escape);
+
+        // A choice is the settings' at once.
+        clickItem(thinking);
+        auto *choices = thinking->property("popup").value<QObject *>();
+        QTRY_VERIFY(choices->property("opened").toBool());
+        QCOMPARE(thinking->property("count").toInt(), 5);
+        QQuickItem *off =
+            findItem(choices->property("contentItem").value<QQuickItem *>(), [](QQuickItem *item) {
+                return item->property("modelData").toMap().value(u"text"_s) == u"Off"_s;
+            });
+        QVERIFY(off);
+        clickItem(off);
+        QCOMPARE(settings.thinkMode(), u"off"_s);
+        QCOMPARE(accessibleName(thinking), u"Thinking: Off"_s);
+
+        // Levels refused: the default and off are left, and a level chosen shows as the default.
+        settings.setThinkMode(u"high"_s);
+        QCOMPARE(thinking->property("displayText").toString(), u"High"_s);
+        b.state().models()->thinkingRefused(u"alpha"_s, true);
+        QCOMPARE(thinking->property("count").toInt(), 2);
+        QCOMPARE(thinking->property("displayText").toString(), u"Thinking: default"_s);
+        b.state().models()->thinkingRefused(u"alpha"_s, false);
+        QVERIFY(!isShown(thinking));
+
+        // A model that does not think: no choice; its details are what the server gave.
+        b.state().models()->setSelectedModel(u"beta"_s);
+        QVERIFY(!isShown(thinking));
+        QVERIFY(isShown(details));
     }
 
     void choosingAModelFromTheList() {

@@ -259,6 +259,69 @@ private Q_SLOTS:
         }
     }
 
+    // The thinking choice is an extra key of its own: read on its own, a value that is not one
+    // of the choices falls back to the default.
+    void thinkModeRestore_data() {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("reset");
+        QTest::newRow("absent") << storeWith(kTwoSessions) << QString() << QString();
+        QTest::newRow("a level") << storeWith(kTwoSessions, "\"think_mode\":\"medium\"")
+                                 << u"medium"_s << QString();
+        QTest::newRow("off") << storeWith(kTwoSessions, "\"think_mode\":\"off\"") << u"off"_s
+                             << QString();
+        QTest::newRow("the default, kept once chosen")
+            << storeWith(kTwoSessions, "\"think_mode\":\"\"") << QString() << QString();
+        QTest::newRow("a number") << storeWith(kTwoSessions, "\"think_mode\":2") << QString()
+                                  << u"the thinking choice"_s;
+        QTest::newRow("a boolean")
+            << storeWith(kTwoSessions, "\"think_mode\":false,\"is_dark_theme\":true") << QString()
+            << u"the thinking choice"_s;
+        QTest::newRow("not one of the choices")
+            << storeWith(kTwoSessions, "\"think_mode\":\"High\"") << QString()
+            << u"the thinking choice"_s;
+    }
+
+    void thinkModeRestore() {
+        QFETCH(QByteArray, store);
+        QFETCH(QString, mode);
+        QFETCH(QString, reset);
+        StateFixture f;
+        f.writeStore(store);
+        QVERIFY(f.startAndWait());
+        QCOMPARE(f.state->settings()->thinkMode(), mode);
+        QCOMPARE(f.state->conversations()->sessions().size(), 2);
+        if (reset.isEmpty())
+            QCOMPARE(f.state->store()->notice(), QString());
+        else
+            QVERIFY2(f.state->store()->notice().contains(u"was reset: "_s + reset + u'.'),
+                     qPrintable(f.state->store()->notice()));
+        QCOMPARE(f.savedStore(), QJsonDocument::fromJson(store).object());
+    }
+
+    // Chosen, it is saved at once and kept across a restart; never chosen, it is not written.
+    void thinkModeIsSavedWhenChosen() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        Settings &settings = *f.state->settings();
+        QVERIFY(waitFor(f.state->store()->save()));
+        QVERIFY(!f.savedStore().contains(u"think_mode"_s));
+
+        settings.setThinkMode(u"high"_s);
+        QTRY_COMPARE(f.savedStore().value(u"think_mode"_s).toString(), u"high"_s);
+        settings.setThinkMode(u"sideways"_s);
+        QCOMPARE(settings.thinkMode(), QString());
+        QTRY_COMPARE(f.savedStore().value(u"think_mode"_s).toString(u"absent"_s), QString());
+        settings.setThinkMode(u"off"_s);
+        QTRY_COMPARE(f.savedStore().value(u"think_mode"_s).toString(), u"off"_s);
+
+        PreferenceStore::closeAll();
+        StateFixture again;
+        again.state->store()->setPreferencePath(f.storePath());
+        QVERIFY(again.startAndWait());
+        QCOMPARE(again.state->settings()->thinkMode(), u"off"_s);
+    }
+
     void aSaveWritesEveryKeyAndARestartRestoresThem() {
         StateFixture f;
         QVERIFY(f.startAndWait());

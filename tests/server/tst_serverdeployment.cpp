@@ -281,14 +281,17 @@ private Q_SLOTS:
             ChatAgainstServer far;
             QVERIFY(far.openAt(u"http://models.example.invalid:11434"_s));
             QCOMPARE(loadedList(far), u"through the proxy"_s);
-            QCOMPARE(proxy.requests().size(), 1);
+            QCOMPARE(proxy.requestsFor("http://models.example.invalid:11434/api/tags").size(), 1);
+            // The chosen model's description goes through it too.
+            QTRY_COMPARE(proxy.requestsFor("http://models.example.invalid:11434/api/show").size(),
+                         1);
         }
         ChatAgainstServer near;
         QVERIFY(near.open());
         QCOMPARE(loadedList(near), near.server.models().join(u','));
         QVERIFY(near.ask(u"q"_s));
         QCOMPARE(near.contents().last(), kHello);
-        QCOMPARE(proxy.requests().size(), 1);
+        QCOMPARE(proxy.requests().size(), 2);
     }
 
     // TLS on loopback: a certificate from a CA the client trusts works; a self-signed one fails
@@ -355,10 +358,12 @@ private Q_SLOTS:
         QCOMPARE(loadedList(chat), kModel);
         QVERIFY(chat.ask(u"q"_s));
         QCOMPARE(chat.contents().last(), u"ok"_s);
+        // The chosen model's description is asked at the same place.
+        QTRY_COMPARE(chat.server.requestsFor(prefix + "/api/show").size(), 1);
         const auto requests = chat.server.requests();
-        QCOMPARE(requests.size(), 2);
-        QCOMPARE(requests.at(0).target, prefix + "/api/tags");
-        QCOMPARE(requests.at(1).target, prefix + "/api/generate");
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(chat.server.requestsFor(prefix + "/api/tags").size(), 1);
+        QCOMPARE(chat.server.requestsFor(prefix + "/api/generate").size(), 1);
         for (const auto &request : requests) {
             QCOMPARE(request.header("User-Agent"), appUserAgent());
             QVERIFY(request.header("Authorization").isEmpty());

@@ -164,6 +164,75 @@ private Q_SLOTS:
         if (cut)
             QCOMPARE(reply.details->contextCut->seen, evaluated);
     }
+
+    // The thinking choice reaches the body only for a model the server says thinks; a level the
+    // server refused for the model is sent no more.
+    void thinkingChoiceInTheBody_data() {
+        QTest::addColumn<bool>("thinks");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QByteArray>("member"); // empty: no "think" member
+        QTest::newRow("default") << true << QString() << QByteArray();
+        QTest::newRow("off") << true << u"off"_s << QByteArray("\"think\":false");
+        QTest::newRow("high") << true << u"high"_s << QByteArray("\"think\":\"high\"");
+        QTest::newRow("model that does not think") << false << u"high"_s << QByteArray();
+    }
+    void thinkingChoiceInTheBody() {
+        QFETCH(bool, thinks);
+        QFETCH(QString, mode);
+        QFETCH(QByteArray, member);
+        ChatAgainstServer chat;
+        chat.server.describe(
+            u"loopback-small:latest"_s,
+            {thinks ? QStringList{u"completion"_s, u"thinking"_s} : QStringList{u"completion"_s}});
+        chat.server.setCapabilitiesInList(true);
+        QVERIFY(chat.open());
+        QVERIFY(loadModels(*chat.state.models()));
+        chat.state.settings()->setThinkMode(mode);
+        QVERIFY(chat.ask(u"q"_s));
+        const QByteArray body = chat.lastPrompt();
+        QCOMPARE(body.contains("\"think\""), !member.isEmpty());
+        if (!member.isEmpty())
+            QVERIFY2(body.contains(member), body.constData());
+    }
+
+    // A 400 about thinking is the reply's error in plain words, and the choice hides for the
+    // model (all of it, or only the levels).
+    void refusedThinking_data() {
+        QTest::addColumn<QByteArray>("error");
+        QTest::addColumn<bool>("stillThinks");
+        QTest::newRow("model refuses thinking")
+            << QByteArray("{\"error\":\"\\\"loopback-small:latest\\\" does not support thinking\"}")
+            << false;
+        QTest::newRow("model refuses the level")
+            << QByteArray(
+                   "{\"error\":\"think value \\\"high\\\" is not supported for this model\"}")
+            << true;
+    }
+    void refusedThinking() {
+        QFETCH(QByteArray, error);
+        QFETCH(bool, stillThinks);
+        ChatAgainstServer chat;
+        chat.server.describe(u"loopback-small:latest"_s, {{u"completion"_s, u"thinking"_s}});
+        chat.server.setCapabilitiesInList(true);
+        QVERIFY(chat.open());
+        QVERIFY(loadModels(*chat.state.models()));
+        chat.state.settings()->setThinkMode(u"high"_s);
+        Answer refused;
+        refused.status = 400;
+        refused.contentType = "application/json; charset=utf-8";
+        refused.chunked = false;
+        refused.pieces = {error};
+        chat.server.enqueue("/api/generate", refused);
+        QVERIFY(chat.ask(u"q"_s));
+        const QString shown = chat.state.conversations()->messages().last().content;
+        QVERIFY2(shown.contains(u"loopback-small:latest"_s) && shown.contains(u"refused"_s),
+                 qPrintable(shown));
+        QCOMPARE(chat.state.models()->selectedCanThink(), stillThinks);
+        QVERIFY(!chat.state.models()->thinkLevelsAccepted());
+        // Asked again: no level goes out.
+        QVERIFY(chat.ask(u"again"_s));
+        QVERIFY(!chat.lastPrompt().contains("\"high\""));
+    }
 };
 
 QTEST_MAIN(ThinkingRepliesTest)

@@ -52,6 +52,15 @@ int main(int argc, char *argv[]) {
     loopback::ModelServer server;
     server.setModels({u"demo-writer:latest"_s, u"demo-coder:7b"_s, u"demo-tiny:1b"_s});
     server.setAcceptAnyModel(true);
+    // Marks in the model list: one model thinks, one sees images; the list says so, as a newer
+    // server's does.
+    server.describe(u"demo-writer:latest"_s,
+                    {{u"completion"_s, u"thinking"_s}, "qwen3", "8.2B", "Q4_K_M", 40960});
+    server.describe(u"demo-coder:7b"_s,
+                    {{u"completion"_s, u"tools"_s, u"insert"_s}, "qwen2", "7.6B", "Q4_K_M", 32768});
+    server.describe(u"demo-tiny:1b"_s,
+                    {{u"completion"_s, u"vision"_s}, "gemma3", "1.0B", "Q4_K_M", 32768});
+    server.setCapabilitiesInList(true);
     server.setReplyMaker(demoReplyPieces);
     // A short think before the first piece, then about as fast as one reads.
     server.setStreamTiming(std::chrono::milliseconds(700), std::chrono::milliseconds(40));

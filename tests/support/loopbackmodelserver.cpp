@@ -184,6 +184,13 @@ QByteArray ModelServer::jsonString(const QString &text) {
     return out + '"';
 }
 
+QByteArray ModelServer::capabilityList(const QStringList &capabilities) {
+    QByteArray list = "[";
+    for (const QString &c : capabilities)
+        list += (list.size() > 1 ? "," : "") + jsonString(c);
+    return list + ']';
+}
+
 Answer ModelServer::jsonAnswer(int status, const QByteArray &body) {
     Answer answer;
     answer.status = status;
@@ -193,11 +200,29 @@ Answer ModelServer::jsonAnswer(int status, const QByteArray &body) {
     return answer;
 }
 
+Answer ModelServer::showAnswer(const Description &d) {
+    // The shape of the real answer, its long texts cut short.
+    const QByteArray architecture = jsonString(QString::fromUtf8(d.family));
+    return jsonAnswer(
+        200, "{\"license\":\"LICENSE\",\"modelfile\":\"FROM model\",\"parameters\":\"stop "
+             "<|eot_id|>\",\"template\":\"{{ .Prompt }}\",\"details\":{\"parent_model\":\"\","
+             "\"format\":\"gguf\",\"family\":" +
+                 architecture + ",\"families\":[" + architecture +
+                 "],\"parameter_size\":" + jsonString(QString::fromUtf8(d.parameterSize)) +
+                 ",\"quantization_level\":" + jsonString(QString::fromUtf8(d.quantization)) +
+                 "},\"model_info\":{\"general.architecture\":" + architecture +
+                 ",\"general.parameter_count\":8030261248,\"" + d.family +
+                 ".context_length\":" + QByteArray::number(d.contextLength) + ",\"" + d.family +
+                 ".embedding_length\":4096},\"capabilities\":" + capabilityList(d.capabilities) +
+                 ",\"modified_at\":\"2025-05-10T08:06:48.639712648-07:00\"}");
+}
+
 Answer ModelServer::errorAnswer(int status, const QString &message) {
     return jsonAnswer(status, "{\"error\":" + jsonString(message) + '}');
 }
 
-Answer ModelServer::tagsAnswer(const QStringList &names) {
+Answer ModelServer::tagsAnswer(const QStringList &names,
+                               const QHash<QString, Description> &listed) {
     QByteArray body = "{\"models\":[";
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QByteArray name = jsonString(names.at(i));
@@ -208,10 +233,22 @@ Answer ModelServer::tagsAnswer(const QStringList &names) {
         body += "{\"name\":" + name + ",\"model\":" + name +
                 ",\"modified_at\":\"2025-05-10T08:06:48.639712648-07:00\",\"size\":4683075271,"
                 "\"digest\":\"" +
-                digest +
-                "\",\"details\":{\"parent_model\":\"\",\"format\":\"gguf\",\"family\":\"llama\","
-                "\"families\":[\"llama\"],\"parameter_size\":\"7.6B\","
-                "\"quantization_level\":\"Q4_K_M\"}}";
+                digest + "\",\"details\":{\"parent_model\":\"\",\"format\":\"gguf\",";
+        const auto d = listed.constFind(names.at(i));
+        if (d == listed.cend()) {
+            body += "\"family\":\"llama\",\"families\":[\"llama\"],\"parameter_size\":\"7.6B\","
+                    "\"quantization_level\":\"Q4_K_M\"}}";
+            continue;
+        }
+        // As newer servers write an entry: the model's own details, its context length and its
+        // capabilities.
+        const QByteArray family = jsonString(QString::fromUtf8(d->family));
+        body += "\"family\":" + family + ",\"families\":[" + family +
+                "],\"parameter_size\":" + jsonString(QString::fromUtf8(d->parameterSize)) +
+                ",\"quantization_level\":" + jsonString(QString::fromUtf8(d->quantization)) +
+                ",\"context_length\":" + QByteArray::number(d->contextLength) +
+                ",\"embedding_length\":4096},\"capabilities\":" + capabilityList(d->capabilities) +
+                '}';
     }
     body += "]}";
     Answer answer = jsonAnswer(200, body);
@@ -369,7 +406,19 @@ Answer ModelServer::answerFor(const RecordedRequest &request) {
     notAllowed.chunked = false;
 
     if (path == "/api/tags")
-        return request.method == "GET" ? tagsAnswer(_models) : notAllowed;
+        return request.method != "GET" ? notAllowed
+               : _capabilitiesInList   ? tagsAnswer(_models, _descriptions)
+                                       : tagsAnswer(_models);
+    if (path == "/api/show") {
+        if (request.method != "POST")
+            return notAllowed;
+        const QString model =
+            QJsonDocument::fromJson(request.body).object().value(u"model"_s).toString();
+        const auto description = _descriptions.constFind(model);
+        return description != _descriptions.cend()
+                   ? showAnswer(*description)
+                   : errorAnswer(404, u"model '%1' not found"_s.arg(model));
+    }
     if (path != "/api/generate") {
         Answer notFound = notAllowed;
         notFound.status = 404;

@@ -61,6 +61,16 @@ struct Answer {
     QList<std::pair<QByteArray, QByteArray>> extraHeaders;
 };
 
+// What the server says of one of its models: /api/show describes it, and newer servers put its
+// capabilities and context length in the model list too.
+struct Description {
+    QStringList capabilities{QStringLiteral("completion")};
+    QByteArray family = "llama";
+    QByteArray parameterSize = "7.6B";
+    QByteArray quantization = "Q4_K_M";
+    int contextLength = 131072;
+};
+
 // How a generated stream is written.
 struct StreamStyle {
     QByteArray lineEnd = "\n";
@@ -102,6 +112,12 @@ public:
     // The models the list offers and the generation knows; others get the 404 answer.
     void setModels(const QStringList &names) { _models = names; }
     QStringList models() const { return _models; }
+    // /api/show describes `model` so; other models get its 404 answer.
+    void describe(const QString &model, const Description &description) {
+        _descriptions.insert(model, description);
+    }
+    // The model list carries the capabilities of the described models, as newer servers' does.
+    void setCapabilitiesInList(bool inList) { _capabilitiesInList = inList; }
     // Answers a generation for any model name, as the demo does.
     void setAcceptAnyModel(bool any) { _acceptAnyModel = any; }
     // The pieces of the answer to a prompt.
@@ -122,7 +138,10 @@ public:
     QList<RecordedRequest> requestsFor(QByteArrayView path) const;
 
     // The real server's answers.
-    static Answer tagsAnswer(const QStringList &names);
+    // The entries of `listed` models carry their capabilities, as newer servers write them.
+    static Answer tagsAnswer(const QStringList &names,
+                             const QHash<QString, Description> &listed = {});
+    static Answer showAnswer(const Description &description);
     static Answer jsonAnswer(int status, const QByteArray &body);
     static Answer errorAnswer(int status, const QString &message);
     static Answer streamAnswer(const QString &model, const QStringList &pieces,
@@ -135,6 +154,8 @@ public:
     static QByteArray doneLine(const QString &model, int evalCount);
     // A JSON string as the real server writes it (it escapes <, > and &).
     static QByteArray jsonString(const QString &text);
+    // ["completion","vision"]
+    static QByteArray capabilityList(const QStringList &capabilities);
 
 Q_SIGNALS:
     void requestReceived(int index);
@@ -171,6 +192,8 @@ private:
     QHash<QByteArray, QQueue<Answer>> _queued;
     QStringList _models{QStringLiteral("loopback-small:latest"),
                         QStringLiteral("loopback-large:7b")};
+    QHash<QString, Description> _descriptions;
+    bool _capabilitiesInList = false;
     bool _acceptAnyModel = false;
     std::function<QStringList(const QString &)> _replyMaker;
     std::chrono::milliseconds _headDelay{0};
