@@ -9,6 +9,7 @@
 #include "largebuffer.h"
 #include "messagelistmodel.h"
 #include "modelcatalogue.h"
+#include "modelmanager.h"
 #include "premiumtheme.h"
 #include "scrollcontroller.h"
 #include "settings.h"
@@ -21,6 +22,7 @@ ChatScreenState::ChatScreenState(QObject *parent)
     , _store(new StateStore(_conversations, _settings, this))
     , _files(new ConversationFiles(_conversations, _store, this))
     , _models(new ModelCatalogue(_settings, this))
+    , _modelManager(new ModelManager(_settings, this))
     , _generation(new Generation(_conversations, _settings, _models, _store, this))
     , _composer(new Composer(_conversations, _generation, _store, this))
     , _messageModel(new MessageListModel(this))
@@ -39,6 +41,8 @@ ChatScreenState::ChatScreenState(QObject *parent)
     // Saved settings may name another server: its list is asked for.
     connect(_settings, &Settings::applied, _models, &ModelCatalogue::clearStatus);
     connect(_store, &StateStore::settingsSaved, _models, &ModelCatalogue::load);
+    // A model pulled or deleted: the selector offers what the server has now.
+    connect(_modelManager, &ModelManager::modelsChanged, _models, &ModelCatalogue::load);
 }
 
 ChatScreenState::~ChatScreenState() = default;

@@ -21,6 +21,14 @@ list(APPEND LUMORA_SOURCES
     server/bodytext.h server/bodytext.cpp
     server/searchscraper.h server/searchscraper.cpp
     server/searchtext.h server/searchtext.cpp
+    server/serverreason.h server/serverreason.cpp
+    server/shortexchange.h server/shortexchange.cpp
+    server/figuretext.h server/figuretext.cpp
+    server/pullprogress.h server/pullprogress.cpp
+    server/modelinventory.h server/modelinventory.cpp
+    server/managementtexts.h server/managementtexts.cpp
+    server/modelrows.h server/modelrows.cpp
+    server/modelmanager.h server/modelmanager.cpp server/modelpull.cpp
 )
 # The User-Agent names the version the project declares.
 set_source_files_properties(server/modelserverrequest.cpp PROPERTIES
