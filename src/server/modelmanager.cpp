@@ -113,7 +113,6 @@ QCoro::Task<> ModelManager::loadInstalled() {
                                    : u"The list of models could not be had: "_s +
                                          unexpectedAnswerText(answer));
     }
-    Q_EMIT settled();
 }
 
 QCoro::Task<> ModelManager::loadLoaded() {
@@ -134,7 +133,6 @@ QCoro::Task<> ModelManager::loadLoaded() {
                                      : u"The loaded models could not be had: "_s +
                                            unexpectedAnswerText(answer));
     }
-    Q_EMIT settled();
 }
 
 void ModelManager::checkVersion() {

@@ -97,7 +97,7 @@ Q_SIGNALS:
     void pullChanged();
     // Models came or went on the server: the model list is to be asked for again.
     void modelsChanged();
-    // A request of this object has ended, whatever it brought (for the tests).
+    // A pull, delete, unload or version request has ended, whatever it brought.
     void settled();
 
 private:

@@ -12,6 +12,7 @@
 #include "serverreason.h"
 #include "serverseam.h"
 #include "settings.h"
+#include "shortexchange.h"
 
 #include <QCoroNetworkReply>
 #include <QElapsedTimer>
@@ -98,8 +99,7 @@ QCoro::Task<> ModelManager::runPull(QString name) {
         co_return;
     }
     if (!sent.inTime) {
-        failWith(
-            u"the model server sent no answer within %1 seconds"_s.arg(headLimit.count() / 1000));
+        failWith(noAnswerWithinText(headLimit));
         co_return;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -161,12 +161,9 @@ QCoro::Task<> ModelManager::runPull(QString name) {
     if (!current())
         co_return;
     drain();
-    if (!failure && body && body->answerCutShort())
+    // However the network layer ended a reply whose stream broke off, the pull did not end.
+    if (!failure && ((body && body->answerCutShort()) || reply->error() != QNetworkReply::NoError))
         failure = u"the connection closed before the pull ended"_s;
-    else if (!failure && reply->error() != QNetworkReply::NoError)
-        failure = u"the connection closed before the pull ended ("_s +
-                  withoutSecrets(reply->errorString(), endpoint, ApiKeyStore::instance()->key()) +
-                  u")"_s;
     else if (!failure)
         readable(lines.finish(takeLine));
     _figures = progress.figures();

@@ -12,10 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString limitText(std::chrono::milliseconds limit) {
-    return limit.count() % 1000 == 0 ? u"%1 seconds"_s.arg(limit.count() / 1000)
-                                     : u"%1 ms"_s.arg(limit.count());
-}
+const QString kUnreachable = u"could not reach the model server: "_s;
 
 } // namespace
 
@@ -33,11 +30,11 @@ QCoro::Task<ShortAnswer> askModelServer(QNetworkRequest request, std::optional<Q
         co_return answer;
     }
     if (exchange.refusedRedirect) {
-        answer.failure = *exchange.refusedRedirect;
+        answer.failure = kUnreachable + *exchange.refusedRedirect;
         co_return answer;
     }
     if (!exchange.inTime) {
-        answer.failure = u"the model server sent no answer within %1"_s.arg(limitText(limit));
+        answer.failure = noAnswerWithinText(limit);
         co_return answer;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -46,7 +43,8 @@ QCoro::Task<ShortAnswer> askModelServer(QNetworkRequest request, std::optional<Q
         co_return answer;
     }
     if (isTransportFailure(*reply.get()) || !status.isValid()) {
-        answer.failure = withoutSecrets(reply->errorString(), base, ApiKeyStore::instance()->key());
+        answer.failure = kUnreachable +
+                         withoutSecrets(reply->errorString(), base, ApiKeyStore::instance()->key());
         co_return answer;
     }
     answer.status = status.toInt();
@@ -57,9 +55,15 @@ QCoro::Task<ShortAnswer> askModelServer(QNetworkRequest request, std::optional<Q
     co_return answer;
 }
 
+QString noAnswerWithinText(std::chrono::milliseconds limit) {
+    const QString span = limit.count() % 1000 == 0 ? u"%1 seconds"_s.arg(limit.count() / 1000)
+                                                   : u"%1 ms"_s.arg(limit.count());
+    return u"the model server sent no answer within %1"_s.arg(span);
+}
+
 QString unexpectedAnswerText(const ShortAnswer &answer) {
     if (answer.status == 0)
-        return u"could not reach the model server: "_s + answer.failure;
+        return answer.failure;
     return answer.reason
                ? u"the model server answered %1: %2"_s.arg(answer.status).arg(*answer.reason)
                : u"the model server answered %1"_s.arg(answer.status);

@@ -29,6 +29,10 @@ struct ShortAnswer {
 QCoro::Task<ShortAnswer> askModelServer(QNetworkRequest request, std::optional<QByteArray> body,
                                         std::chrono::milliseconds limit, qint64 cap);
 
-// "could not reach the model server: …" and the like, for an answer that did not come, or
-// "the model server answered 500: reason" for one that was not expected.
+// "the model server sent no answer within 15 seconds" (or "300 ms").
+QString noAnswerWithinText(std::chrono::milliseconds limit);
+
+// Why an answer did not come ("could not reach the model server: …", "the model server sent no
+// answer within 15 seconds"), or "the model server answered 500: reason" for one that was not
+// expected.
 QString unexpectedAnswerText(const ShortAnswer &answer);
