@@ -11,6 +11,7 @@
 #include "generationrequests.h"
 #include "loopbackmodelserver.h"
 #include "modelcatalogue.h"
+#include "modelscenes.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "scrollcontroller.h"
@@ -169,7 +170,7 @@ void attach(ChatScreenState &state) {
     });
 }
 
-QList<Scene> scenes() {
+QList<Scene> scenes(loopback::ModelServer &server) {
     const auto withConversations = sampleConversations();
     const auto openSettings = [](ChatScreenState &, QQuickWindow &window) {
         if (QQuickItem *settings = findButton(window.contentItem(), u"Settings"_s))
@@ -247,6 +248,21 @@ QList<Scene> scenes() {
         attach(state);
         typePrompt(state, u"Summarise these files,\nthen list the open questions\nby owner."_s);
     };
+    const auto models = [&server](ChatScreenState &, QQuickWindow &window) {
+        modelscenes::sheet(server, window);
+    };
+    const auto pulling = [&server](ChatScreenState &, QQuickWindow &window) {
+        modelscenes::pulling(server, window);
+    };
+    const auto pullFailed = [&server](ChatScreenState &, QQuickWindow &window) {
+        modelscenes::pullFailed(server, window);
+    };
+    const auto deleteConfirmation = [&server](ChatScreenState &, QQuickWindow &window) {
+        modelscenes::deleteConfirmation(server, window);
+    };
+    const auto pullMark = [&server](ChatScreenState &state, QQuickWindow &window) {
+        modelscenes::pullMark(server, state, window);
+    };
     return {
         {u"welcome-light"_s, false, {}, {1200, 800}, {}},
         {u"welcome-dark"_s, true, {}, {1200, 800}, {}},
@@ -283,6 +299,17 @@ QList<Scene> scenes() {
         {u"rename-dark"_s, true, withConversations, {1200, 800}, sidebarscenes::rename},
         {u"undo-light"_s, false, withConversations, {1200, 800}, sidebarscenes::undoNotice},
         {u"undo-dark"_s, true, withConversations, {1200, 800}, sidebarscenes::undoNotice},
+        // Last: what they leave queued on the shared server touches no other scene.
+        {u"models-light"_s, false, withConversations, {1200, 800}, models},
+        {u"models-dark"_s, true, withConversations, {1200, 800}, models},
+        {u"models-pulling-light"_s, false, withConversations, {1200, 800}, pulling},
+        {u"models-pulling-dark"_s, true, withConversations, {1200, 800}, pulling},
+        {u"models-pull-failed-light"_s, false, withConversations, {1200, 800}, pullFailed},
+        {u"models-pull-failed-dark"_s, true, withConversations, {1200, 800}, pullFailed},
+        {u"models-delete-light"_s, false, withConversations, {1200, 800}, deleteConfirmation},
+        {u"models-delete-dark"_s, true, withConversations, {1200, 800}, deleteConfirmation},
+        {u"models-pull-mark-light"_s, false, withConversations, {1200, 800}, pullMark},
+        {u"models-small-window-light"_s, false, withConversations, {640, 480}, models},
     };
 }
 
@@ -292,6 +319,8 @@ int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     setUpApplication(app);
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"screenshots"_s;
+    // The scenes whose names begin with the second argument, when one is given.
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(outDir);
 
     loopback::ModelServer server;
@@ -301,7 +330,9 @@ int main(int argc, char *argv[]) {
     server.setStreamTiming(10min, 0ms);
 
     int failed = 0;
-    for (const Scene &scene : scenes()) {
+    for (const Scene &scene : scenes(server)) {
+        if (!scene.name.startsWith(only))
+            continue;
         if (!render(scene, server, outDir)) {
             qWarning().noquote() << "could not render" << scene.name;
             ++failed;

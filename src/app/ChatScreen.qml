@@ -61,6 +61,8 @@ Rectangle {
                     conversations: state.conversations
                     settings: state.settings
                     store: state.store
+                    modelManager: state.modelManager
+                    onManageModelsRequested: modelsSheet.open()
                 }
 
                 // What could not be read or saved: over the top of the message list.
@@ -91,9 +93,18 @@ Rectangle {
                     composer: state.composer
                     models: state.models
                     generation: state.generation
+                    modelManager: state.modelManager
+                    onManageModelsRequested: modelsSheet.open()
                 }
             }
         }
+    }
+
+    // Pull, delete and unload models; opened from the model selector and the settings.
+    ModelsSheet {
+        id: modelsSheet
+
+        modelManager: state.modelManager
     }
 
     // Copy confirmations, over the bottom of the screen.

@@ -9,6 +9,10 @@ Rectangle {
     required property ConversationList conversations
     required property Settings settings
     required property StateStore store
+    required property ModelManager modelManager
+
+    // The settings sheet's "Manage models…".
+    signal manageModelsRequested()
 
     // Where the title would be squeezed, the actions show their icons only.
     readonly property bool narrow: root.width < 560
@@ -65,5 +69,7 @@ Rectangle {
 
         settings: root.settings
         store: root.store
+        modelManager: root.modelManager
+        onManageModelsRequested: root.manageModelsRequested()
     }
 }

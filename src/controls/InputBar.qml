@@ -12,6 +12,10 @@ Rectangle {
     required property Composer composer
     required property ModelCatalogue models
     required property Generation generation
+    required property ModelManager modelManager
+
+    // "Manage models…" was chosen in the model selector.
+    signal manageModelsRequested()
 
     function focusKeyListener() {
         keyListener.forceActiveFocus()
@@ -95,6 +99,8 @@ Rectangle {
                     Layout.minimumWidth: 96
                     Layout.preferredWidth: 190
                     models: root.models
+                    modelManager: root.modelManager
+                    onManageRequested: root.manageModelsRequested()
                 }
 
                 WebSearchToggle {

@@ -16,6 +16,7 @@ list(APPEND LUMORA_QML
     controls/FilesButton.qml
     controls/AttachmentChip.qml
     controls/SettingsSheet.qml
+    controls/ModelsSheet.qml
     controls/IconTextButton.qml
     controls/GradientBox.qml
     controls/StoreNotice.qml

@@ -370,6 +370,10 @@ Answer ModelServer::answerFor(const RecordedRequest &request) {
 
     if (path == "/api/tags")
         return request.method == "GET" ? tagsAnswer(_models) : notAllowed;
+    if (path == "/api/version")
+        return request.method == "GET" ? jsonAnswer(200, "{\"version\":\"0.12.6\"}") : notAllowed;
+    if (path == "/api/ps")
+        return request.method == "GET" ? jsonAnswer(200, "{\"models\":[]}") : notAllowed;
     if (path != "/api/generate") {
         Answer notFound = notAllowed;
         notFound.status = 404;
