@@ -51,9 +51,10 @@ ComboBox {
     }
 
     Accessible.name: "Model: " + root.displayText
-                     + (root.modelManager.pulling
-                        ? ", pulling " + root.modelManager.pullName + ", "
-                          + Math.floor(root.modelManager.pullFraction * 100) + "%" : "")
+    // Not in the name: a name that changes with every percent would be read out each time.
+    Accessible.description: root.modelManager.pulling
+                            ? "Pulling " + root.modelManager.pullName + ", "
+                              + Math.floor(root.modelManager.pullFraction * 100) + "%" : ""
 
     contentItem: Text {
         text: root.displayText

@@ -197,7 +197,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen.sheetOpen());
         QVERIFY(screen.state->modelManager()->pulling());
         QQuickItem *selector = findByType(screen.window->contentItem(), "ModelSelector");
-        QVERIFY(accessibleName(selector).endsWith(u", pulling llama3.2:3b, 25%"_s));
+        QCOMPARE(QAccessible::queryAccessibleInterface(selector)->text(QAccessible::Description),
+                 u"Pulling llama3.2:3b, 25%"_s);
         QVERIFY(isShown(findByObjectName(selector, u"pullMark"_s)));
     }
 

@@ -178,6 +178,21 @@ private Q_SLOTS:
         QCOMPARE(int(m.manager.pullState()), int(ModelManager::Succeeded));
     }
 
+    // A pull stops with the app: the connection closes when its manager goes.
+    void pullEndsWithTheApp() {
+        ModelServer server;
+        QVERIFY(server.listen());
+        Answer slow = streamOf(fixture(u"pull-stream.ndjson"_s));
+        slow.pace = 10min;
+        server.enqueue("/api/pull", slow);
+        auto m = std::make_unique<Managed>(server.baseUrl());
+        m->manager.pull(u"m"_s);
+        QTRY_COMPARE(m->manager.pullStatus(), u"pulling manifest"_s);
+        QSignalSpy abandoned(&server, &ModelServer::answerAbandoned);
+        m.reset();
+        QVERIFY(abandoned.wait(5000));
+    }
+
     // A head that does not come within the limit, and a server that is not there.
     void pullWithoutAnswer() {
         ServerSeam::instance().setPullHeadLimit(300ms);
