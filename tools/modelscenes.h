@@ -119,4 +119,10 @@ inline void pullMark(loopback::ModelServer &server, ChatScreenState &state, QQui
     Q_UNUSED(window);
 }
 
+// The model selector's list, "Manage models…" at its end.
+inline void selectorOpen(QQuickWindow &window) {
+    if (QQuickItem *selector = findByType(window.contentItem(), "ModelSelector"))
+        clickItem(selector);
+}
+
 } // namespace modelscenes

@@ -309,6 +309,16 @@ QList<Scene> scenes(loopback::ModelServer &server) {
         {u"models-delete-light"_s, false, withConversations, {1200, 800}, deleteConfirmation},
         {u"models-delete-dark"_s, true, withConversations, {1200, 800}, deleteConfirmation},
         {u"models-pull-mark-light"_s, false, withConversations, {1200, 800}, pullMark},
+        {u"models-selector-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         [](ChatScreenState &, QQuickWindow &window) { modelscenes::selectorOpen(window); }},
+        {u"models-selector-dark"_s,
+         true,
+         withConversations,
+         {1200, 800},
+         [](ChatScreenState &, QQuickWindow &window) { modelscenes::selectorOpen(window); }},
         {u"models-small-window-light"_s, false, withConversations, {640, 480}, models},
     };
 }
