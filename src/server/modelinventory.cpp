@@ -2,26 +2,13 @@
 
 #include "errorbody.h"
 #include "figuretext.h"
+#include "jsonmembers.h"
 
 #include <rapidjson/document.h>
-
-#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The last member of that name, as a JSON reader that keeps the last of repeated keys sees it.
-const rapidjson::Value *lastMember(const rapidjson::Value &object, const char *name) {
-    const rapidjson::Value *found = nullptr;
-    const size_t length = std::strlen(name);
-    for (auto m = object.MemberBegin(), end = object.MemberEnd(); m < end; ++m) {
-        if (m->name.GetStringLength() == length &&
-            std::memcmp(m->name.GetString(), name, length) == 0)
-            found = &m->value;
-    }
-    return found;
-}
 
 QString textOf(const rapidjson::Value &object, const char *name) {
     const rapidjson::Value *value = lastMember(object, name);
@@ -152,9 +139,9 @@ QString installedModelText(const InstalledModel &model) {
     QStringList parts;
     if (model.size > 0)
         parts.append(byteSizeText(model.size));
-    for (const QString &part : {model.family, model.parameterSize, model.quantization}) {
-        if (!part.isEmpty())
-            parts.append(part);
+    for (const QString &detail : {model.family, model.parameterSize, model.quantization}) {
+        if (!detail.isEmpty())
+            parts.append(detail);
     }
     const QStringList marks = capabilityMarks(model.capabilities);
     if (!marks.isEmpty())

@@ -10,6 +10,7 @@ list(APPEND LUMORA_SOURCES
     server/modelserverexchange.h server/modelserverexchange.cpp
     server/apikeystore.h server/apikeystore.cpp
     server/errorbody.h server/errorbody.cpp
+    server/jsonmembers.h
     server/modellist.h server/modellist.cpp
     server/modelcatalogue.h server/modelcatalogue.cpp
     server/prompt.h server/prompt.cpp
