@@ -208,7 +208,9 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments();
     if (args.size() > 2 && args.at(1) == u"--long"_s)
         return runLongReply(screen, args.at(2).toLongLong()) ? 0 : 1;
-    const int pieces = args.size() > 1 ? args.at(1).toInt() : 50'000;
+    // --thinking: only the reply of a model that reasons.
+    const bool onlyThinking = args.size() > 1 && args.at(1) == u"--thinking"_s;
+    const int pieces = args.size() > 1 && !onlyThinking ? args.at(1).toInt() : 50'000;
     const QString reply = makeReply(args.size() > 2 ? args.at(2).toInt() : 200'000);
     const int divisor = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 1;
     std::printf("Streaming a reply of %lld characters in %d pieces (window %dx%d, %s)\n",
@@ -222,6 +224,27 @@ int main(int argc, char **argv) {
         std::printf("%-44s CPU %7.2f s  wall %7.2f s\n", "", run.cpu, run.wall);
         std::fflush(stdout);
     };
+    const auto thinkingRun = [&] {
+        const QString reasoning = makeReasoning(reply.size() * 2 / 5);
+        const QString answer = reply.first(reply.size() * 2 / 5);
+        std::printf("Reasoning of %lld characters in 20000 pieces, then an answer of %lld in "
+                    "20000\n",
+                    qlonglong(reasoning.size()), qlonglong(answer.size()));
+        const Run thinking = stream(screen, answer, 20'000, false, reasoning);
+        print("reasoning, then answer", thinking);
+        std::printf("%-44s", "  median frame by tenth of the reply, ms");
+        for (double t : thinking.tenths)
+            std::printf(" %5.1f", t);
+        std::printf("\n%-44s frame %5.1f ms  turn %5.1f ms\n",
+                    "  the fold: longest frame after, longest turn", thinking.foldFrame,
+                    thinking.foldTurn);
+        std::printf("targets: p99 <= 16 ms, no growth by tenth, fold <= 16 ms\n\n");
+        std::fflush(stdout);
+    };
+    if (onlyThinking) {
+        thinkingRun();
+        return 0;
+    }
     const Run following = stream(screen, reply, pieces, false);
     print("following (open run laid out again)", following);
     std::printf("%-44s", "  median frame by tenth of the reply, ms");
@@ -248,23 +271,7 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
 
     // A model that reasons first: as many pieces of reasoning as of answer.
-    {
-        const QString reasoning = makeReasoning(reply.size() * 2 / 5);
-        const QString answer = reply.first(reply.size() * 2 / 5);
-        std::printf(
-            "Reasoning of %lld characters in 20000 pieces, then an answer of %lld in 20000\n",
-            qlonglong(reasoning.size()), qlonglong(answer.size()));
-        const Run thinking = stream(screen, answer, 20'000, false, reasoning);
-        print("reasoning, then answer", thinking);
-        std::printf("%-44s", "  median frame by tenth of the reply, ms");
-        for (double t : thinking.tenths)
-            std::printf(" %5.1f", t);
-        std::printf("\n%-44s frame %5.1f ms  turn %5.1f ms\n",
-                    "  the fold: longest frame after, longest turn", thinking.foldFrame,
-                    thinking.foldTurn);
-        std::printf("targets: p99 <= 16 ms, no growth by tenth, fold <= 16 ms\n\n");
-        std::fflush(stdout);
-    }
+    thinkingRun();
 
     // Long replies, each in a fresh process so that its peak memory is its own: 10 MB, and one
     // at the 16 MiB cap of a reply.

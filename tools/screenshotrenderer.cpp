@@ -11,6 +11,7 @@
 #include "generationrequests.h"
 #include "loopbackmodelserver.h"
 #include "modelcatalogue.h"
+#include "modelscenes.h"
 #include "preferencestore.h"
 #include "premiumtheme.h"
 #include "replyscenes.h"
@@ -170,7 +171,7 @@ void attach(ChatScreenState &state) {
     });
 }
 
-QList<Scene> scenes() {
+QList<Scene> scenes(loopback::ModelServer &server) {
     const auto withConversations = sampleConversations();
     const auto openSettings = [](ChatScreenState &, QQuickWindow &window) {
         if (QQuickItem *settings = findButton(window.contentItem(), u"Settings"_s))
@@ -265,6 +266,21 @@ QList<Scene> scenes() {
         if (QQuickItem *details = findButton(window.contentItem(), u"Model details"_s))
             clickItem(details);
     };
+    const auto models = [&server](ChatScreenState &, QQuickWindow &window) {
+        modelscenes::sheet(server, window);
+    };
+    const auto pulling = [&server](ChatScreenState &, QQuickWindow &window) {
+        modelscenes::pulling(server, window);
+    };
+    const auto pullFailed = [&server](ChatScreenState &, QQuickWindow &window) {
+        modelscenes::pullFailed(server, window);
+    };
+    const auto deleteConfirmation = [&server](ChatScreenState &, QQuickWindow &window) {
+        modelscenes::deleteConfirmation(server, window);
+    };
+    const auto pullMark = [&server](ChatScreenState &state, QQuickWindow &window) {
+        modelscenes::pullMark(server, state, window);
+    };
     return {
         {u"model-marks-light"_s, false, withConversations, {1200, 800}, modelMarks},
         {u"model-marks-dark"_s, true, withConversations, {1200, 800}, modelMarks},
@@ -344,6 +360,27 @@ QList<Scene> scenes() {
          {1200, 800},
          replyscenes::figuresShown},
         {u"answer-figures-dark"_s, true, withConversations, {1200, 800}, replyscenes::figuresShown},
+        // Last: what they leave queued on the shared server touches no other scene.
+        {u"models-light"_s, false, withConversations, {1200, 800}, models},
+        {u"models-dark"_s, true, withConversations, {1200, 800}, models},
+        {u"models-pulling-light"_s, false, withConversations, {1200, 800}, pulling},
+        {u"models-pulling-dark"_s, true, withConversations, {1200, 800}, pulling},
+        {u"models-pull-failed-light"_s, false, withConversations, {1200, 800}, pullFailed},
+        {u"models-pull-failed-dark"_s, true, withConversations, {1200, 800}, pullFailed},
+        {u"models-delete-light"_s, false, withConversations, {1200, 800}, deleteConfirmation},
+        {u"models-delete-dark"_s, true, withConversations, {1200, 800}, deleteConfirmation},
+        {u"models-pull-mark-light"_s, false, withConversations, {1200, 800}, pullMark},
+        {u"models-selector-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         [](ChatScreenState &, QQuickWindow &window) { modelscenes::selectorOpen(window); }},
+        {u"models-selector-dark"_s,
+         true,
+         withConversations,
+         {1200, 800},
+         [](ChatScreenState &, QQuickWindow &window) { modelscenes::selectorOpen(window); }},
+        {u"models-small-window-light"_s, false, withConversations, {640, 480}, models},
     };
 }
 
@@ -381,7 +418,7 @@ int main(int argc, char *argv[]) {
     server.setStreamTiming(10min, 0ms);
 
     int failed = 0;
-    for (const Scene &scene : scenes()) {
+    for (const Scene &scene : scenes(server)) {
         if (!only.isEmpty() && !scene.name.contains(only))
             continue;
         if (!render(scene, server, outDir)) {

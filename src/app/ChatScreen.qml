@@ -64,6 +64,8 @@ Rectangle {
                     settings: state.settings
                     store: state.store
                     models: state.models
+                    modelManager: state.modelManager
+                    onManageModelsRequested: modelsSheet.open()
                 }
 
                 // What could not be read or saved: over the top of the message list.
@@ -97,9 +99,18 @@ Rectangle {
                     models: state.models
                     generation: state.generation
                     settings: state.settings
+                    modelManager: state.modelManager
+                    onManageModelsRequested: modelsSheet.open()
                 }
             }
         }
+    }
+
+    // Pull, delete and unload models; opened from the model selector and the settings.
+    ModelsSheet {
+        id: modelsSheet
+
+        modelManager: state.modelManager
     }
 
     // Copy confirmations, over the bottom of the screen.

@@ -9,6 +9,8 @@
 #include "largebuffer.h"
 #include "messagelistmodel.h"
 #include "modelcatalogue.h"
+#include "modelmanager.h"
+#include "modelrows.h"
 #include "premiumtheme.h"
 #include "scrollcontroller.h"
 #include "settings.h"
@@ -21,6 +23,7 @@ ChatScreenState::ChatScreenState(QObject *parent)
     , _store(new StateStore(_conversations, _settings, this))
     , _files(new ConversationFiles(_conversations, _store, this))
     , _models(new ModelCatalogue(_settings, this))
+    , _modelManager(new ModelManager(_settings, this))
     , _generation(new Generation(_conversations, _settings, _models, _store, this))
     , _composer(new Composer(_conversations, _generation, _store, this))
     , _messageModel(new MessageListModel(this))
@@ -39,6 +42,26 @@ ChatScreenState::ChatScreenState(QObject *parent)
     // Saved settings may name another server: its list is asked for.
     connect(_settings, &Settings::applied, _models, &ModelCatalogue::clearStatus);
     connect(_store, &StateStore::settingsSaved, _models, &ModelCatalogue::load);
+    // A model pulled or deleted: the selector offers what the server has now.
+    connect(_modelManager, &ModelManager::modelsChanged, _models, &ModelCatalogue::load);
+    // What the selector learned a model can do, from its description, shows in the Models sheet
+    // too (where the list's entries did not already tell it).
+    const auto feedCapabilities = [this] {
+        InstalledModelRows *rows = _modelManager->installed();
+        for (const InstalledModel &m : QList<InstalledModel>(rows->models())) {
+            QStringList known = m.capabilities;
+            for (const auto &[list, capability] :
+                 {std::pair{_models->visionModels(), QStringLiteral("vision")},
+                  std::pair{_models->thinkingModels(), QStringLiteral("thinking")}})
+                if (list.contains(m.name) && !known.contains(capability))
+                    known.append(capability);
+            if (known != m.capabilities)
+                rows->setCapabilities(m.name, known);
+        }
+    };
+    connect(_models, &ModelCatalogue::visionModelsChanged, this, feedCapabilities);
+    connect(_models, &ModelCatalogue::thinkingModelsChanged, this, feedCapabilities);
+    connect(_modelManager->installed(), &QAbstractItemModel::modelReset, this, feedCapabilities);
 }
 
 ChatScreenState::~ChatScreenState() = default;

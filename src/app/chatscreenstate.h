@@ -10,6 +10,7 @@ class CopyActions;
 class Generation;
 class MessageListModel;
 class ModelCatalogue;
+class ModelManager;
 class ScrollController;
 class Settings;
 class StateStore;
@@ -22,6 +23,7 @@ Q_MOC_INCLUDE("copyactions.h")
 Q_MOC_INCLUDE("generation.h")
 Q_MOC_INCLUDE("messagelistmodel.h")
 Q_MOC_INCLUDE("modelcatalogue.h")
+Q_MOC_INCLUDE("modelmanager.h")
 Q_MOC_INCLUDE("scrollcontroller.h")
 Q_MOC_INCLUDE("settings.h")
 Q_MOC_INCLUDE("statestore.h")
@@ -36,6 +38,7 @@ class ChatScreenState : public QObject {
     Q_PROPERTY(Settings *settings READ settings CONSTANT)
     Q_PROPERTY(StateStore *store READ store CONSTANT)
     Q_PROPERTY(ModelCatalogue *models READ models CONSTANT)
+    Q_PROPERTY(ModelManager *modelManager READ modelManager CONSTANT)
     Q_PROPERTY(Generation *generation READ generation CONSTANT)
     Q_PROPERTY(Composer *composer READ composer CONSTANT)
     Q_PROPERTY(MessageListModel *messageModel READ messageModel CONSTANT)
@@ -51,6 +54,7 @@ public:
     Settings *settings() const { return _settings; }
     StateStore *store() const { return _store; }
     ModelCatalogue *models() const { return _models; }
+    ModelManager *modelManager() const { return _modelManager; }
     Generation *generation() const { return _generation; }
     Composer *composer() const { return _composer; }
     MessageListModel *messageModel() const { return _messageModel; }
@@ -68,6 +72,7 @@ private:
     StateStore *_store;
     ConversationFiles *_files;
     ModelCatalogue *_models;
+    ModelManager *_modelManager;
     Generation *_generation;
     Composer *_composer;
     MessageListModel *_messageModel;

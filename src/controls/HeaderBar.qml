@@ -15,6 +15,10 @@ Rectangle {
     function openSettings(control) {
         sheet.openAt(control)
     }
+    required property ModelManager modelManager
+
+    // The settings sheet's "Manage models…".
+    signal manageModelsRequested()
 
     // Where the title would be squeezed, the actions show their icons only.
     readonly property bool narrow: root.width < 560
@@ -72,5 +76,7 @@ Rectangle {
         settings: root.settings
         store: root.store
         models: root.models
+        modelManager: root.modelManager
+        onManageModelsRequested: root.manageModelsRequested()
     }
 }

@@ -13,6 +13,10 @@ Rectangle {
     required property ModelCatalogue models
     required property Generation generation
     required property Settings settings
+    required property ModelManager modelManager
+
+    // "Manage models…" was chosen in the model selector.
+    signal manageModelsRequested()
 
     function focusKeyListener() {
         keyListener.forceActiveFocus()
@@ -105,6 +109,8 @@ Rectangle {
                         Layout.minimumWidth: 96
                         Layout.preferredWidth: 190
                         models: root.models
+                        modelManager: root.modelManager
+                        onManageRequested: root.manageModelsRequested()
                     }
 
                     ModelDetails {

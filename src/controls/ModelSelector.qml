@@ -3,12 +3,17 @@ import QtQuick
 import QtQuick.Controls
 import Lumora
 
-// The model drop-down: the server's names as entries; a chosen name that the list lacks stays
-// on the face in the hint colour.
+// The model drop-down: the server's names as entries, then "Manage models…"; a chosen name that
+// the list lacks stays on the face in the hint colour. While a pull runs, a thin bar along the
+// box's foot shows how far it is.
 ComboBox {
     id: root
 
     required property ModelCatalogue models
+    required property ModelManager modelManager
+
+    // "Manage models…" was chosen.
+    signal manageRequested()
 
     readonly property var names: root.models.availableModels
     // The entry of the model questions go to. The face is drawn from it alone: the combo box
@@ -28,7 +33,7 @@ ComboBox {
 
     // With no models a single entry without a value; it is never chosen, since the selector
     // is disabled then.
-    model: root.names.length > 0 ? root.names : ["No models available"]
+    model: root.names.length > 0 ? root.names.concat(["Manage models…"]) : ["No models available"]
     enabled: root.names.length > 0
     displayText: root.hasValue ? root.names[root.chosenIndex]
                                : root.models.selectedModel.length > 0
@@ -38,9 +43,18 @@ ComboBox {
     leftPadding: 12
     rightPadding: 32
 
-    onActivated: index => root.models.selectedModel = root.names[index]
+    onActivated: index => {
+        if (index < root.names.length)
+            root.models.selectedModel = root.names[index]
+        else
+            root.manageRequested()
+    }
 
     Accessible.name: "Model: " + root.displayText
+    // Not in the name: a name that changes with every percent would be read out each time.
+    Accessible.description: root.modelManager.pulling
+                            ? "Pulling " + root.modelManager.pullName + ", "
+                              + Math.floor(root.modelManager.pullFraction * 100) + "%" : ""
 
     contentItem: Text {
         text: root.displayText
@@ -67,6 +81,41 @@ ComboBox {
         color: PremiumTheme.cardGlass
         border.width: root.visualFocus ? 2 : 1
         border.color: root.visualFocus ? PremiumTheme.accent : PremiumTheme.border
+
+        ProgressBar {
+            id: pullMark
+
+            objectName: "pullMark"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            anchors.bottomMargin: 5
+            visible: root.modelManager.pulling
+            from: 0
+            to: 1
+            value: root.modelManager.pullFraction
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: "Pull progress of " + root.modelManager.pullName + ": "
+                             + Math.floor(pullMark.value * 100) + "%"
+
+            background: Rectangle {
+                implicitHeight: 3
+                radius: 1.5
+                color: Qt.alpha(PremiumTheme.textSecondary, 0.2)
+            }
+            contentItem: Item {
+                implicitHeight: 3
+
+                Rectangle {
+                    width: pullMark.visualPosition * parent.width
+                    height: parent.height
+                    radius: 1.5
+                    color: PremiumTheme.accent
+                }
+            }
+        }
     }
 
     delegate: ItemDelegate {
@@ -74,6 +123,8 @@ ComboBox {
 
         required property string modelData
         required property int index
+        // The last entry opens the Models sheet; it is set apart from the names.
+        readonly property bool manages: root.names.length > 0 && entry.index === root.names.length
 
         // What the server said the model can do; neither for a model it has not described.
         readonly property bool sees: root.names.length > 0
@@ -95,9 +146,12 @@ ComboBox {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - (marks.visible ? marks.width + parent.spacing : 0)
                 text: entry.modelData
-                color: root.names.length > 0 ? PremiumTheme.textPrimary : ErrorTones.accent
+                color: entry.manages ? PremiumTheme.accent
+                                     : root.names.length > 0 ? PremiumTheme.textPrimary
+                                                             : ErrorTones.accent
                 font.pixelSize: 13
-                font.weight: root.chosenIndex === entry.index ? Font.Bold : Font.Normal
+                font.weight: root.chosenIndex === entry.index || entry.manages ? Font.Bold
+                                                                               : Font.Normal
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
@@ -122,6 +176,13 @@ ComboBox {
                     visible: entry.thinks
                 }
             }
+        }
+
+        Rectangle {
+            visible: entry.manages
+            width: parent.width
+            height: 1
+            color: PremiumTheme.border
         }
 
         background: Rectangle {

@@ -19,6 +19,10 @@ Popup {
     required property Settings settings
     required property StateStore store
     required property ModelCatalogue models
+    required property ModelManager modelManager
+
+    // "Manage models…" was pressed.
+    signal manageModelsRequested()
 
     property bool pendingDark: false
     property int pendingWindow: 12
@@ -59,6 +63,7 @@ Popup {
         keyField.text = ApiKeyStore.key
         showKey.checked = false
         root.awaitedSave = -1
+        root.modelManager.checkVersion()
         // Each opening starts at the top, with no control holding the keys yet.
         scroller.contentY = 0
         scroller.focus = true
@@ -501,6 +506,36 @@ Popup {
 
                     background: FieldFrame {
                         lit: urlField.activeFocus
+                    }
+                }
+
+                // Which server the saved base URL reaches, or why none.
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    Text {
+                        objectName: "serverVersion"
+                        Layout.fillWidth: true
+                        text: root.modelManager.serverVersion
+                        color: root.modelManager.connected ? PremiumTheme.textSecondary
+                                                           : ErrorTones.text
+                        font.pixelSize: 12
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+
+                    IconTextButton {
+                        objectName: "manageModels"
+                        text: "Manage models…"
+                        iconName: "tune"
+                        tint: PremiumTheme.accent
+                        outline: PremiumTheme.border
+                        onClicked: root.manageModelsRequested()
                     }
                 }
             }

@@ -20,6 +20,7 @@ list(APPEND LUMORA_QML
     controls/AttachmentChip.qml
     controls/SettingsSheet.qml
     controls/SheetChoice.qml
+    controls/ModelsSheet.qml
     controls/IconTextButton.qml
     controls/GradientBox.qml
     controls/StoreNotice.qml

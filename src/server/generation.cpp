@@ -15,6 +15,7 @@
 #include "ownedreply.h"
 #include "prompt.h"
 #include "sentoncebody.h"
+#include "serverreason.h"
 #include "serverseam.h"
 #include "settings.h"
 #include "statestore.h"
@@ -63,19 +64,6 @@ QString headTimeoutDescription(std::chrono::milliseconds limit) {
     const QString span = limit.count() % 1000 == 0 ? u"%1 seconds"_s.arg(limit.count() / 1000)
                                                    : u"%1 ms"_s.arg(limit.count());
     return u"the model server sent no answer within %1"_s.arg(span);
-}
-
-// The server's reason for a failed answer, from a body of at most 64 KiB read within a short
-// limit of its own. A longer body is no short reason; it is not read on.
-QCoro::Task<std::optional<QString>> readServerReason(QNetworkReply *reply) {
-    QPointer<QNetworkReply> watched(reply);
-    const BoundedBody body(reply, kErrorBodyBytes, kErrorBodyBytes);
-    // In a local: g++ 12 may destroy a temporary awaited here twice.
-    QCoro::Task<bool> done = qCoro(reply).waitForFinished(ServerSeam::instance().errorBodyLimit());
-    co_await done;
-    if (!watched || !watched->isFinished() || isTransportFailure(*watched) || body.overCap())
-        co_return std::nullopt;
-    co_return serverErrorText(body.bytes());
 }
 
 } // namespace

@@ -1,24 +1,8 @@
 #include "modellist.h"
 
+#include "jsonmembers.h"
+
 #include <rapidjson/document.h>
-
-#include <cstring>
-
-namespace {
-
-// The last member of that name, as a JSON reader that keeps the last of repeated keys sees it.
-const rapidjson::Value *lastMember(const rapidjson::Value &object, const char *name) {
-    const rapidjson::Value *found = nullptr;
-    const size_t length = std::strlen(name);
-    for (auto m = object.MemberBegin(), end = object.MemberEnd(); m < end; ++m) {
-        if (m->name.GetStringLength() == length &&
-            std::memcmp(m->name.GetString(), name, length) == 0)
-            found = &m->value;
-    }
-    return found;
-}
-
-} // namespace
 
 std::optional<QStringList> modelNamesFromTags(const QByteArray &utf8Body) {
     rapidjson::Document doc;

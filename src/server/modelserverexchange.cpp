@@ -47,7 +47,10 @@ QNetworkReply *send(const QNetworkRequest &request, const std::optional<QByteArr
         return network->get(request);
     }
     auto *device = new SentOnceBody(*body);
-    QNetworkReply *reply = network->post(request, device);
+    // A request that names its own verb (a DELETE with a body) goes out with it.
+    const QByteArray verb = request.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
+    QNetworkReply *reply = verb.isEmpty() ? network->post(request, device)
+                                          : network->sendCustomRequest(request, verb, device);
     device->watch(reply);
     sentBody = device;
     return reply;
@@ -83,6 +86,7 @@ QNetworkRequest askedAnew(QNetworkRequest request, const Elsewhere &to, int redi
     if (body && to.status != 307 && to.status != 308) {
         body.reset();
         request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+        request.setAttribute(QNetworkRequest::CustomVerbAttribute, QVariant());
     }
     return request;
 }

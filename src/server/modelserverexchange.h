@@ -28,7 +28,8 @@ struct ModelServerExchange {
     std::optional<QString> refusedRedirect;
 };
 
-// Sends `request` (made by modelServerRequest), a GET, or a POST of `body`, and waits until its
+// Sends `request` (made by modelServerRequest), a GET, or a POST of `body` (or, when the
+// request's CustomVerbAttribute names one, that verb with `body`), and waits until its
 // answer reaches `until` or `limit` passes. Its credentials, the API key and the base URL's user
 // and password, stay with the origin (scheme, host and port) of the request's URL: a redirect
 // within it is followed with them, a redirect to another origin is asked anew without them, and

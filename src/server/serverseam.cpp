@@ -23,4 +23,6 @@ void ServerSeam::resetLimits() {
     _modelListLimit = shipped._modelListLimit;
     _generationHeadLimit = shipped._generationHeadLimit;
     _errorBodyLimit = shipped._errorBodyLimit;
+    _managementLimit = shipped._managementLimit;
+    _pullHeadLimit = shipped._pullHeadLimit;
 }

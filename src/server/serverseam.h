@@ -31,6 +31,15 @@ public:
     std::chrono::milliseconds errorBodyLimit() const { return _errorBodyLimit; }
     void setErrorBodyLimit(std::chrono::milliseconds limit) { _errorBodyLimit = limit; }
 
+    // The whole of a short exchange of model management: a delete, an unload, the loaded
+    // models, the server's version, the detailed list.
+    std::chrono::milliseconds managementLimit() const { return _managementLimit; }
+    void setManagementLimit(std::chrono::milliseconds limit) { _managementLimit = limit; }
+
+    // The wait for a pull's response head; its stream may take as long as the download.
+    std::chrono::milliseconds pullHeadLimit() const { return _pullHeadLimit; }
+    void setPullHeadLimit(std::chrono::milliseconds limit) { _pullHeadLimit = limit; }
+
     // Puts every limit back to its shipped value.
     void resetLimits();
 
@@ -41,4 +50,6 @@ private:
     std::chrono::milliseconds _modelListLimit{std::chrono::seconds(5)};
     std::chrono::milliseconds _generationHeadLimit{std::chrono::seconds(90)};
     std::chrono::milliseconds _errorBodyLimit{std::chrono::seconds(5)};
+    std::chrono::milliseconds _managementLimit{std::chrono::seconds(15)};
+    std::chrono::milliseconds _pullHeadLimit{std::chrono::seconds(30)};
 };

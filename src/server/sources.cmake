@@ -10,6 +10,7 @@ list(APPEND LUMORA_SOURCES
     server/modelserverexchange.h server/modelserverexchange.cpp
     server/apikeystore.h server/apikeystore.cpp
     server/errorbody.h server/errorbody.cpp
+    server/jsonmembers.h
     server/modellist.h server/modellist.cpp
     server/modelfacts.h server/modelfacts.cpp
     server/modelcatalogue.h server/modelcatalogue.cpp
@@ -24,6 +25,14 @@ list(APPEND LUMORA_SOURCES
     server/bodytext.h server/bodytext.cpp
     server/searchscraper.h server/searchscraper.cpp
     server/searchtext.h server/searchtext.cpp
+    server/serverreason.h server/serverreason.cpp
+    server/shortexchange.h server/shortexchange.cpp
+    server/figuretext.h server/figuretext.cpp
+    server/pullprogress.h server/pullprogress.cpp
+    server/modelinventory.h server/modelinventory.cpp
+    server/managementtexts.h server/managementtexts.cpp
+    server/modelrows.h server/modelrows.cpp
+    server/modelmanager.h server/modelmanager.cpp server/modelpull.cpp
 )
 # The User-Agent names the version the project declares.
 set_source_files_properties(server/modelserverrequest.cpp PROPERTIES

@@ -360,7 +360,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hintColour");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<int>("index");
-        const QStringList served{u"alpha"_s, u"beta"_s};
+        // The server's names, then the entry that opens the Models sheet.
+        const QStringList served{u"alpha"_s, u"beta"_s, u"Manage models…"_s};
         QTest::newRow("no list, nothing chosen")
             << false << u""_s << false << u"Select Model"_s << true
             << QStringList{u"No models available"_s} << -1;

@@ -419,6 +419,10 @@ Answer ModelServer::answerFor(const RecordedRequest &request) {
                    ? showAnswer(*description)
                    : errorAnswer(404, u"model '%1' not found"_s.arg(model));
     }
+    if (path == "/api/version")
+        return request.method == "GET" ? jsonAnswer(200, "{\"version\":\"0.12.6\"}") : notAllowed;
+    if (path == "/api/ps")
+        return request.method == "GET" ? jsonAnswer(200, "{\"models\":[]}") : notAllowed;
     if (path != "/api/generate") {
         Answer notFound = notAllowed;
         notFound.status = 404;

@@ -79,9 +79,10 @@ struct StreamStyle {
     std::optional<QString> errorAtEnd;
 };
 
-// A model server on a loopback port that speaks the real wire format: the model list, streamed
-// generations as chunked NDJSON ending in a "done" line with metrics, the 404 error object of
-// an unknown model, the single "load" object of an empty prompt. It runs on the event loop of
+// A model server on a loopback port that speaks the real wire format: the model list, its
+// version ("0.12.6"), no model in memory, streamed generations as chunked NDJSON ending in a
+// "done" line with metrics, the 404 error object of an unknown model, the single "load" object
+// of an empty prompt. It runs on the event loop of
 // the thread that made it, and records every request. Tests queue one-off answers to make it
 // slow, break off, or send what a real server would not.
 class ModelServer : public QObject {
