@@ -49,6 +49,7 @@ Rectangle {
                 files: state.files
                 settings: state.settings
                 onPromptFocusWanted: inputBar.focusKeyListener()
+                onInstructionsWanted: id => instructionsEditor.openFor(id)
             }
 
             ColumnLayout {
@@ -61,6 +62,13 @@ Rectangle {
                     conversations: state.conversations
                     settings: state.settings
                     store: state.store
+                }
+
+                InstructionsLine {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: implicitHeight
+                    conversations: state.conversations
+                    onEditWanted: instructionsEditor.openFor(state.conversations.activeSessionId)
                 }
 
                 // What could not be read or saved: over the top of the message list.
@@ -99,6 +107,13 @@ Rectangle {
     // Copy confirmations, over the bottom of the screen.
     CopyNotice {
         copyActions: state.copyActions
+    }
+
+    InstructionsEditor {
+        id: instructionsEditor
+
+        conversations: state.conversations
+        onClosed: inputBar.focusKeyListener()
     }
 
     // Closing while conversations are still being written.

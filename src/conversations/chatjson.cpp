@@ -48,6 +48,10 @@ void writeSession(Writer &w, const ChatSession &s) {
         w.Key("renamed");
         w.Bool(true);
     }
+    if (!s.instructions.isEmpty()) {
+        w.Key("instructions");
+        writeString(w, s.instructions);
+    }
     w.EndObject();
 }
 
@@ -90,7 +94,8 @@ std::optional<ChatSession> readSession(const rapidjson::Value &v) {
                         std::move(*title),
                         {},
                         *updatedAt,
-                        renamed && renamed->IsBool() && renamed->GetBool()};
+                        renamed && renamed->IsBool() && renamed->GetBool(),
+                        stringMember(v, "instructions").value_or(QString())};
     session.messages.reserve(messages->Size());
     for (const rapidjson::Value &m : messages->GetArray()) {
         auto message = readMessage(m);

@@ -2,7 +2,8 @@
 
 ChatSession ChatSession::copyWith(QList<ChatMessage> newMessages, QString newTitle,
                                   Timestamp newUpdatedAt) const {
-    return ChatSession{id, std::move(newTitle), std::move(newMessages), newUpdatedAt, renamed};
+    return ChatSession{id,      std::move(newTitle), std::move(newMessages), newUpdatedAt,
+                       renamed, instructions};
 }
 
 namespace {

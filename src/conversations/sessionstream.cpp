@@ -186,6 +186,9 @@ public:
             case Field::Content:
                 into = &_message.content;
                 break;
+            case Field::Instructions:
+                into = &_session.instructions;
+                break;
             default:
                 break;
             }
@@ -199,7 +202,7 @@ public:
     }
 
     bool StartObject() {
-        if (_skip > 0 || (_field == Field::Ignored || _field == Field::Renamed)) {
+        if (_skip > 0 || passedOver()) {
             ++_skip;
             return true;
         }
@@ -248,6 +251,8 @@ public:
                 take(Field::UpdatedAt);
             else if (name == "renamed")
                 take(Field::Renamed);
+            else if (name == "instructions")
+                take(Field::Instructions);
         } else if (_level == Level::Message) {
             if (name == "id")
                 take(Field::Id);
@@ -286,7 +291,7 @@ public:
     }
 
     bool StartArray() {
-        if (_skip > 0 || (_field == Field::Ignored || _field == Field::Renamed)) {
+        if (_skip > 0 || passedOver()) {
             ++_skip;
             return true;
         }
@@ -331,10 +336,17 @@ private:
         UpdatedAt,
         Renamed,
         Content,
-        IsUser
+        IsUser,
+        Instructions
     };
 
     bool has(Field field) const { return _seen & (1u << unsigned(field)); }
+    // A value that is not read: an unknown member's, or a member of the saved form's of a type
+    // it never has.
+    bool passedOver() const {
+        return _field == Field::Ignored || _field == Field::Renamed ||
+               _field == Field::Instructions;
+    }
 
     // A string, number, boolean or null.
     bool scalar() {
@@ -342,7 +354,8 @@ private:
             return true;
         switch (_field) {
         case Field::Ignored:
-        case Field::Renamed: // taken only when it is a boolean
+        case Field::Renamed:      // taken only when it is a boolean
+        case Field::Instructions: // and when it is a string
             _field = Field::None;
             return true;
         default:

@@ -308,8 +308,10 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
     };
     const auto goOn = [self, request] { return self && !request->abandoned && !request->stopText; };
     const ModelServerExchange sent = co_await exchangeWithModelServer(
-        std::move(wire), generateRequestBody(_models->selectedModel(), prompt), ExchangeWait::Head,
-        headLimit, began, goOn);
+        std::move(wire),
+        generateRequestBody(_models->selectedModel(), prompt,
+                            _conversations->instructionsOf(request->sessionId)),
+        ExchangeWait::Head, headLimit, began, goOn);
     const OwnedReply reply(sent.reply);
     const QPointer<SentOnceBody> body = sent.body;
     if (!self || request->abandoned)

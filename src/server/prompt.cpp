@@ -47,7 +47,8 @@ QString webSearchPrompt(const QString &searchText, int window, const QString &hi
            u"\n\nUSER'S QUESTION: "_s + question + u"\n\nANSWER:"_s;
 }
 
-QByteArray generateRequestBody(const QString &model, const QString &prompt) {
+QByteArray generateRequestBody(const QString &model, const QString &prompt,
+                               const QString &instructions) {
     const QByteArray modelUtf8 = model.toUtf8();
     const QByteArray promptUtf8 = prompt.toUtf8();
     rapidjson::StringBuffer buffer;
@@ -57,6 +58,12 @@ QByteArray generateRequestBody(const QString &model, const QString &prompt) {
     w.String(modelUtf8.constData(), static_cast<rapidjson::SizeType>(modelUtf8.size()));
     w.Key("prompt");
     w.String(promptUtf8.constData(), static_cast<rapidjson::SizeType>(promptUtf8.size()));
+    // Absent when there are none: the server then keeps the model's own system text.
+    if (!instructions.isEmpty()) {
+        const QByteArray systemUtf8 = instructions.toUtf8();
+        w.Key("system");
+        w.String(systemUtf8.constData(), static_cast<rapidjson::SizeType>(systemUtf8.size()));
+    }
     w.Key("stream");
     w.Bool(true);
     w.EndObject();

@@ -16,5 +16,7 @@ QString plainPrompt(int window, const QString &history, const QString &question)
 QString webSearchPrompt(const QString &searchText, int window, const QString &history,
                         const QString &question);
 
-// The generation request's body: {"model":…,"prompt":…,"stream":true}, compact, UTF-8.
-QByteArray generateRequestBody(const QString &model, const QString &prompt);
+// The generation request's body: {"model":…,"prompt":…,"stream":true}, compact, UTF-8; with
+// instructions, "system" follows "prompt".
+QByteArray generateRequestBody(const QString &model, const QString &prompt,
+                               const QString &instructions = {});
