@@ -230,6 +230,7 @@ ListView {
             id: userBubble
 
             UserBubble {
+                copyActions: root.copyActions
                 content: entry.content
                 maxWidth: root.maxBubbleWidth
             }
@@ -246,6 +247,7 @@ ListView {
                 copyActions: root.copyActions
                 content: entry.content
                 canRegenerate: entry.canRegenerate
+                isReply: entry.isMessage
             }
         }
 
