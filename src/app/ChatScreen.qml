@@ -109,6 +109,12 @@ Rectangle {
         copyActions: state.copyActions
     }
 
+    // Before a link of a reply goes anywhere.
+    LinkConfirmation {
+        copyActions: state.copyActions
+        onClosed: inputBar.focusKeyListener()
+    }
+
     InstructionsEditor {
         id: instructionsEditor
 
