@@ -39,8 +39,11 @@ Popup {
         }
     }
 
-    // The safe choice has the keyboard when nothing can be opened.
-    onOpened: (root.canOpen ? openButton : copyButton).forceActiveFocus()
+    // Enter opens a plain web or mail address; for one that cannot open, or whose host is
+    // written in other letters than it reaches, the keyboard starts on a safe choice.
+    onOpened: (!root.canOpen ? copyButton : root.writtenHost.length > 0 ? cancelButton
+                                                                        : openButton)
+              .forceActiveFocus()
 
     Overlay.modal: Rectangle {
         color: Qt.alpha("#000000", 0.35)
@@ -116,6 +119,8 @@ Popup {
             spacing: 8
 
             IconTextButton {
+                id: cancelButton
+
                 objectName: "linkCancel"
                 text: "Cancel"
                 tint: PremiumTheme.textSecondary
