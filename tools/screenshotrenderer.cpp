@@ -9,6 +9,7 @@
 #include "conversationlist.h"
 #include "generation.h"
 #include "generationrequests.h"
+#include "linkactions.h"
 #include "loopbackmodelserver.h"
 #include "modelcatalogue.h"
 #include "preferencestore.h"
@@ -25,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -93,6 +95,24 @@ QList<ChatSession> markdownConversation() {
     return {session(
         u"Markdown tour"_s,
         {message(u"Show me what replies can look like."_s, true), message(reply, false)}, 1)};
+}
+
+// The sample conversations, the one on screen with instructions.
+QList<ChatSession> instructedConversations() {
+    QList<ChatSession> sessions = sampleConversations();
+    sessions[1].instructions =
+        u"Answer in German. You are a code reviewer: point out edge cases first."_s;
+    return sessions;
+}
+
+// A reply with a link whose host only looks like a well-known one.
+QList<ChatSession> linkConversation() {
+    const QString reply =
+        u"You can reset it on the [support page](https://\u0430pple.com/support/reset?step=1), "
+        "or read the [release notes](https://example.org/notes) first."_s;
+    return {session(u"Resetting a password"_s, {message(u"Where do I reset it?"_s, true)}, 5),
+            session(u"Resetting a password"_s,
+                    {message(u"Where do I reset it?"_s, true), message(reply, false)}, 1)};
 }
 
 QTcpServer closedPort;
@@ -229,6 +249,19 @@ QList<Scene> scenes() {
         state.generation()->showText(*request, Generation::searchingText());
         state.scrollController()->scrollToEndAfterNextFrame();
     };
+    // The instructions of the conversation on screen, opened from the line under the header.
+    const auto editInstructions = [](ChatScreenState &state, QQuickWindow &window) {
+        if (QObject *editor = window.findChild<QObject *>(u"instructionsEditor"_s))
+            QMetaObject::invokeMethod(editor, "openFor",
+                                      Q_ARG(QVariant, state.conversations()->activeSessionId()));
+    };
+    // The confirmation of a link whose host only looks like a known one.
+    const auto confirmLink = [](ChatScreenState &state, QQuickWindow &) {
+        QQmlEngine *engine = qmlEngine(&state);
+        const int type = qmlTypeId("Lumora", 1, 0, "LinkActions");
+        if (auto *links = engine ? engine->singletonInstance<LinkActions *>(type) : nullptr)
+            links->ask(u"https://\u0430pple.com/support/reset?step=1"_s);
+    };
     // The message list reached with the keyboard: the current message outlined.
     const auto listFocus = [](ChatScreenState &, QQuickWindow &window) {
         QQuickItem *list = findByType(window.contentItem(), "ChatArea");
@@ -283,6 +316,20 @@ QList<Scene> scenes() {
         {u"rename-dark"_s, true, withConversations, {1200, 800}, sidebarscenes::rename},
         {u"undo-light"_s, false, withConversations, {1200, 800}, sidebarscenes::undoNotice},
         {u"undo-dark"_s, true, withConversations, {1200, 800}, sidebarscenes::undoNotice},
+        {u"instructions-line-light"_s, false, instructedConversations(), {1200, 800}, {}},
+        {u"instructions-line-dark"_s, true, instructedConversations(), {1200, 800}, {}},
+        {u"instructions-editor-light"_s,
+         false,
+         instructedConversations(),
+         {1200, 800},
+         editInstructions},
+        {u"instructions-editor-dark"_s,
+         true,
+         instructedConversations(),
+         {1200, 800},
+         editInstructions},
+        {u"link-confirmation-light"_s, false, linkConversation(), {1200, 800}, confirmLink},
+        {u"link-confirmation-dark"_s, true, linkConversation(), {1200, 800}, confirmLink},
     };
 }
 
