@@ -9,6 +9,7 @@
 #include "conversationlist.h"
 #include "generation.h"
 #include "generationrequests.h"
+#include "linkactions.h"
 #include "loopbackmodelserver.h"
 #include "modelcatalogue.h"
 #include "modelscenes.h"
@@ -27,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -95,6 +97,24 @@ QList<ChatSession> markdownConversation() {
     return {session(
         u"Markdown tour"_s,
         {message(u"Show me what replies can look like."_s, true), message(reply, false)}, 1)};
+}
+
+// The sample conversations, the one on screen with instructions.
+QList<ChatSession> instructedConversations() {
+    QList<ChatSession> sessions = sampleConversations();
+    sessions[1].instructions =
+        u"Answer in German. You are a code reviewer: point out edge cases first."_s;
+    return sessions;
+}
+
+// A reply with a link whose host only looks like a well-known one.
+QList<ChatSession> linkConversation() {
+    const QString reply =
+        u"You can reset it on the [support page](https://\u0430pple.com/support/reset?step=1), "
+        "or read the [release notes](https://example.org/notes) first."_s;
+    return {session(u"Resetting a password"_s, {message(u"Where do I reset it?"_s, true)}, 5),
+            session(u"Resetting a password"_s,
+                    {message(u"Where do I reset it?"_s, true), message(reply, false)}, 1)};
 }
 
 QTcpServer closedPort;
@@ -230,6 +250,19 @@ QList<Scene> scenes(loopback::ModelServer &server) {
         const auto request = state.generation()->startRequest();
         state.generation()->showText(*request, Generation::searchingText());
         state.scrollController()->scrollToEndAfterNextFrame();
+    };
+    // The instructions of the conversation on screen, opened from the line under the header.
+    const auto editInstructions = [](ChatScreenState &state, QQuickWindow &window) {
+        if (QObject *editor = window.findChild<QObject *>(u"instructionsEditor"_s))
+            QMetaObject::invokeMethod(editor, "openFor",
+                                      Q_ARG(QVariant, state.conversations()->activeSessionId()));
+    };
+    // The confirmation of a link whose host only looks like a known one.
+    const auto confirmLink = [](ChatScreenState &state, QQuickWindow &) {
+        QQmlEngine *engine = qmlEngine(&state);
+        const int type = qmlTypeId("Lumora", 1, 0, "LinkActions");
+        if (auto *links = engine ? engine->singletonInstance<LinkActions *>(type) : nullptr)
+            links->ask(u"https://\u0430pple.com/support/reset?step=1"_s);
     };
     // The message list reached with the keyboard: the current message outlined.
     const auto listFocus = [](ChatScreenState &, QQuickWindow &window) {
@@ -381,6 +414,20 @@ QList<Scene> scenes(loopback::ModelServer &server) {
          {1200, 800},
          [](ChatScreenState &, QQuickWindow &window) { modelscenes::selectorOpen(window); }},
         {u"models-small-window-light"_s, false, withConversations, {640, 480}, models},
+        {u"instructions-line-light"_s, false, instructedConversations(), {1200, 800}, {}},
+        {u"instructions-line-dark"_s, true, instructedConversations(), {1200, 800}, {}},
+        {u"instructions-editor-light"_s,
+         false,
+         instructedConversations(),
+         {1200, 800},
+         editInstructions},
+        {u"instructions-editor-dark"_s,
+         true,
+         instructedConversations(),
+         {1200, 800},
+         editInstructions},
+        {u"link-confirmation-light"_s, false, linkConversation(), {1200, 800}, confirmLink},
+        {u"link-confirmation-dark"_s, true, linkConversation(), {1200, 800}, confirmLink},
     };
 }
 

@@ -49,6 +49,7 @@ Rectangle {
                 files: state.files
                 settings: state.settings
                 onPromptFocusWanted: inputBar.focusKeyListener()
+                onInstructionsWanted: id => instructionsEditor.openFor(id)
             }
 
             ColumnLayout {
@@ -66,6 +67,13 @@ Rectangle {
                     models: state.models
                     modelManager: state.modelManager
                     onManageModelsRequested: modelsSheet.open()
+                }
+
+                InstructionsLine {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: implicitHeight
+                    conversations: state.conversations
+                    onEditWanted: instructionsEditor.openFor(state.conversations.activeSessionId)
                 }
 
                 // What could not be read or saved: over the top of the message list.
@@ -116,6 +124,19 @@ Rectangle {
     // Copy confirmations, over the bottom of the screen.
     CopyNotice {
         copyActions: state.copyActions
+    }
+
+    // Before a link of a reply goes anywhere.
+    LinkConfirmation {
+        copyActions: state.copyActions
+        onClosed: inputBar.focusKeyListener()
+    }
+
+    InstructionsEditor {
+        id: instructionsEditor
+
+        conversations: state.conversations
+        onClosed: inputBar.focusKeyListener()
     }
 
     // Closing while conversations are still being written.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Lumora
 
-// The menu of one sidebar row: rename in place, export as Markdown, delete.
+// The menu of one sidebar row: rename in place, instructions, export as Markdown, delete.
 Menu {
     id: root
 
@@ -13,6 +13,7 @@ Menu {
     property string pending
 
     signal exportRequested(string sessionId)
+    signal instructionsRequested(string sessionId)
 
     function openFor(row, x, y) {
         root.row = row;
@@ -28,12 +29,20 @@ Menu {
             root.row.startRename();
         else if (chosen === "export")
             root.exportRequested(root.sessionId);
+        else if (chosen === "instructions")
+            root.instructionsRequested(root.sessionId);
     }
 
     MenuItem {
         text: "Rename (F2)"
         Accessible.name: "Rename"
         onTriggered: root.pending = "rename"
+    }
+
+    MenuItem {
+        text: "Instructions…"
+        Accessible.name: "Instructions"
+        onTriggered: root.pending = "instructions"
     }
 
     MenuItem {

@@ -15,6 +15,8 @@ Rectangle {
 
     // Keyboard focus may go back to the prompt: a rename or a search ended.
     signal promptFocusWanted()
+    // The instructions of conversation `sessionId` are to be edited.
+    signal instructionsWanted(string sessionId)
 
     // Ctrl+K: the search field, the sidebar opened out if it was folded.
     function focusSearch() {
@@ -245,6 +247,7 @@ Rectangle {
 
         conversations: root.conversations
         onExportRequested: id => transfer.exportMarkdown(id)
+        onInstructionsRequested: id => root.instructionsWanted(id)
     }
 
     TransferDialogs {

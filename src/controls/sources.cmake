@@ -30,6 +30,8 @@ list(APPEND LUMORA_QML
     controls/SessionMenu.qml
     controls/TransferDialogs.qml
     controls/SavingOnClose.qml
+    controls/InstructionsEditor.qml
+    controls/InstructionsLine.qml
 )
 list(APPEND LUMORA_QML_SINGLETONS
     controls/ErrorTones.qml

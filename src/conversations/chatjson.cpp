@@ -78,6 +78,10 @@ void writeSession(Writer &w, const ChatSession &s) {
         w.Key("renamed");
         w.Bool(true);
     }
+    if (!s.instructions.isEmpty()) {
+        w.Key("instructions");
+        writeString(w, s.instructions);
+    }
     w.EndObject();
 }
 
@@ -150,7 +154,8 @@ std::optional<ChatSession> readSession(const rapidjson::Value &v) {
                         std::move(*title),
                         {},
                         *updatedAt,
-                        renamed && renamed->IsBool() && renamed->GetBool()};
+                        renamed && renamed->IsBool() && renamed->GetBool(),
+                        stringMember(v, "instructions").value_or(QString())};
     session.messages.reserve(messages->Size());
     for (const rapidjson::Value &m : messages->GetArray()) {
         auto message = readMessage(m);

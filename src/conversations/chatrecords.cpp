@@ -7,7 +7,8 @@ const QString &ChatMessage::thinking() const {
 
 ChatSession ChatSession::copyWith(QList<ChatMessage> newMessages, QString newTitle,
                                   Timestamp newUpdatedAt) const {
-    return ChatSession{id, std::move(newTitle), std::move(newMessages), newUpdatedAt, renamed};
+    return ChatSession{id,      std::move(newTitle), std::move(newMessages), newUpdatedAt,
+                       renamed, instructions};
 }
 
 namespace {

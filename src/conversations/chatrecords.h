@@ -68,6 +68,8 @@ struct ChatSession {
     Timestamp updatedAt;
     // The user named it: the title is no longer taken from the first question.
     bool renamed = false;
+    // What the model is told for this conversation's questions, before the prompt; empty: nothing.
+    QString instructions{};
 
     ChatSession copyWith(QList<ChatMessage> newMessages, QString newTitle,
                          Timestamp newUpdatedAt) const;

@@ -34,6 +34,9 @@ ConversationList::ConversationList(QObject *parent)
     : QObject(parent)
     , _sessionModel(new SessionListModel(this)) {
     connect(this, &ConversationList::sessionsChanged, this, &ConversationList::refreshSessionModel);
+    connect(this, &ConversationList::sessionsChanged, this, &ConversationList::instructionsChanged);
+    connect(this, &ConversationList::activeSessionIdChanged, this,
+            &ConversationList::instructionsChanged);
 }
 
 ConversationList::~ConversationList() = default;
@@ -198,6 +201,22 @@ bool ConversationList::renameSession(QString id, QString name) {
     Q_EMIT sessionsChanged();
     Q_EMIT saveWanted();
     return true;
+}
+
+QString ConversationList::instructionsOf(const QString &id) const {
+    const ChatSession *session = sessionById(id);
+    return session ? session->instructions : QString();
+}
+
+void ConversationList::setInstructions(const QString &id, const QString &text) {
+    ChatSession *it = editableSession(id);
+    const QString trimmed = text.trimmed();
+    if (!it || it->instructions == trimmed)
+        return;
+    // Like a rename, it neither moves the conversation in the list nor touches its title.
+    it->instructions = trimmed;
+    Q_EMIT sessionsChanged();
+    Q_EMIT saveWanted();
 }
 
 void ConversationList::setMessages(QList<ChatMessage> messages) {

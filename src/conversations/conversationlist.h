@@ -33,6 +33,8 @@ class ConversationList : public QObject {
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY noticeChanged)
     Q_PROPERTY(bool noticeCanUndo READ noticeCanUndo NOTIFY noticeChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    // The instructions of the conversation on screen; empty when it has none.
+    Q_PROPERTY(QString activeInstructions READ activeInstructions NOTIFY instructionsChanged)
 
 public:
     explicit ConversationList(QObject *parent = nullptr);
@@ -66,6 +68,10 @@ public:
     // kLongestName); the first question no longer names it. An empty name is refused: false,
     // nothing changes.
     Q_INVOKABLE bool renameSession(QString id, QString name);
+    // What the model is told for a conversation's questions, trimmed; empty removes them.
+    Q_INVOKABLE QString instructionsOf(const QString &id) const;
+    Q_INVOKABLE void setInstructions(const QString &id, const QString &text);
+    QString activeInstructions() const { return instructionsOf(activeSessionId()); }
 
     // The notice line under the list: the last delete's, with Undo, or an export's or import's.
     // A notice stands for noticeDuration() milliseconds unless `lasting` (an import's progress,
@@ -113,6 +119,7 @@ Q_SIGNALS:
     void sessionDeleting(const QString &sessionId);
     void noticeChanged();
     void searchQueryChanged();
+    void instructionsChanged();
     // The sidebar's list now shows the result of the current query.
     void searchApplied();
     // A change the store must keep.

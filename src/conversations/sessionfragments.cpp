@@ -12,7 +12,7 @@ bool sameRecord(const ChatSession &a, const ChatSession &b) {
     return a.messages.constData() == b.messages.constData() &&
            a.messages.size() == b.messages.size() && a.title == b.title &&
            a.updatedAt == b.updatedAt && a.updatedAt.utc == b.updatedAt.utc &&
-           a.renamed == b.renamed;
+           a.renamed == b.renamed && a.instructions == b.instructions;
 }
 
 class SessionsText : public DeferredText {

@@ -191,6 +191,9 @@ public:
             case Field::Thinking:
                 into = &_details.thinking;
                 break;
+            case Field::Instructions:
+                into = &_session.instructions;
+                break;
             default:
                 break;
             }
@@ -256,6 +259,8 @@ public:
                 take(Field::UpdatedAt);
             else if (name == "renamed")
                 take(Field::Renamed);
+            else if (name == "instructions")
+                take(Field::Instructions);
         } else if (_level == Level::Message) {
             if (name == "id")
                 take(Field::Id);
@@ -362,6 +367,7 @@ private:
         Renamed,
         Content,
         IsUser,
+        Instructions,
         // A reply's details, added later: each taken only when of the type written.
         Thinking,
         ThinkingMillis,
@@ -375,7 +381,8 @@ private:
 
     // A member whose value, when it is not of the type written, is passed over.
     bool passedOverUnlessScalar() const {
-        return _field == Field::Ignored || _field == Field::Renamed || _field >= Field::Thinking;
+        return _field == Field::Ignored || _field == Field::Renamed ||
+               _field == Field::Instructions || _field >= Field::Thinking;
     }
 
     // A whole number that is not negative: a count or a duration of a reply's details.
@@ -414,13 +421,13 @@ private:
     }
 
     bool has(Field field) const { return _seen & (1u << unsigned(field)); }
-
     // A string, number, boolean or null.
     bool scalar() {
         if (_skip > 0)
             return true;
         if (passedOverUnlessScalar()) {
-            // (the conversation's "renamed" is taken only when it is a boolean)
+            // (the conversation's "renamed" is taken only when it is a boolean, its
+            // "instructions" only when a string)
             _field = Field::None;
             return true;
         }

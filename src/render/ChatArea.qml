@@ -246,6 +246,7 @@ ListView {
             id: userBubble
 
             UserBubble {
+                copyActions: root.copyActions
                 content: entry.content
                 maxWidth: root.maxBubbleWidth
             }
@@ -268,6 +269,7 @@ ListView {
                 showFigures: root.settings.showAnswerFigures
                 contextNotice: entry.contextNotice
                 onSettingsWanted: root.settingsWanted()
+                isReply: entry.isMessage
             }
         }
 

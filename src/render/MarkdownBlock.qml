@@ -2,8 +2,8 @@ import QtQuick
 import Lumora
 
 // A run of a reply's Markdown text. The text is parsed and made safe in C++ and put straight
-// into this item's document: it only ever holds rich text without images. Not selectable;
-// links do nothing.
+// into this item's document: it only ever holds rich text without images. Not selectable. A
+// click on a link only asks: the confirmation says where it leads before anything opens.
 TextEdit {
     id: root
 
@@ -30,6 +30,15 @@ TextEdit {
     // The document is handed over once this item is complete: completing a TextEdit lays its
     // document out again, so a document filled before would be laid out twice.
     Component.onCompleted: shown.target = root.textDocument
+
+    onLinkActivated: link => LinkActions.ask(link)
+
+    HoverHandler {
+        id: hover
+
+        cursorShape: root.linkAt(hover.point.position.x, hover.point.position.y).length > 0
+                     ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
 
     SafeMarkdownDocument {
         id: shown

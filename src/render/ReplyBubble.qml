@@ -27,6 +27,8 @@ Item {
         if (thinkingLoader.item)
             thinkingLoader.item.toggle();
     }
+    // A reply of the conversation, not the welcome: it can also be copied as it was received.
+    property bool isReply: true
 
     readonly property int horizontalPadding: 16
     readonly property int verticalPadding: 12
@@ -63,6 +65,14 @@ Item {
                     label: "Regenerate"
                     tip: "Ask again (Ctrl+R on the message)"
                     onTapped: root.generation.regenerate()
+                }
+
+                CopyPill {
+                    objectName: "markdownPill"
+                    visible: root.isReply
+                    iconName: "content_copy"
+                    label: "Copy as Markdown"
+                    onTapped: root.copyActions.copyReplyMarkdown(root.content)
                 }
 
                 CopyPill {

@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import Lumora
 
 // A message of the user: its text, plain and as typed, in an accent bubble as narrow as the text.
 Item {
     id: root
 
+    required property CopyActions copyActions
     required property string content
     property real maxWidth
 
@@ -42,5 +44,36 @@ Item {
         font.weight: Font.Medium
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+    }
+
+    // A right click (or a long press) offers to copy the message. The menu is made on first use,
+    // so that a long conversation does not build one for every question.
+    function openMenu() {
+        if (!root.menu)
+            root.menu = menuComponent.createObject(root);
+        root.menu.popup();
+    }
+    property Menu menu: null
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: root.openMenu()
+    }
+    TapHandler {
+        acceptedDevices: PointerDevice.TouchScreen
+        onLongPressed: root.openMenu()
+    }
+
+    Component {
+        id: menuComponent
+
+        Menu {
+            objectName: "messageMenu"
+
+            MenuItem {
+                text: "Copy"
+                onTriggered: root.copyActions.copy(root.content, "Text copied")
+            }
+        }
     }
 }

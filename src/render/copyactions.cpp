@@ -27,6 +27,11 @@ void CopyActions::copyReplyText(const QString &content) {
         copy(text, u"Text copied"_s);
 }
 
+void CopyActions::copyReplyMarkdown(const QString &content) {
+    if (!content.isEmpty())
+        copy(content, u"Markdown copied"_s);
+}
+
 void CopyActions::copyStreamingText() {
     const QString streamingText = _generation->streamingText();
     const QString text = Reply::_extractNonCodeText(streamingText);

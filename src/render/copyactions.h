@@ -7,9 +7,9 @@
 
 class Generation;
 
-// The copy controls of the messages: a reply's "Copy text", the streaming reply's "Copy text"
-// (read at the moment of the tap), a code block's "Copy", a question's copy. Each puts plain text
-// on the clipboard and says so for one second (copied).
+// The copy controls of the messages: a reply's "Copy text" and "Copy as Markdown", the streaming
+// reply's "Copy text" (read at the moment of the tap), a code block's "Copy", a question's copy.
+// Each puts plain text on the clipboard and says so for one second (copied).
 class CopyActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,6 +21,8 @@ public:
     // Puts `text` on the clipboard as plain text and says `notice`.
     Q_INVOKABLE void copy(const QString &text, const QString &notice);
     Q_INVOKABLE void copyReplyText(const QString &content);
+    // The reply as it was received, Markdown and fences included; an empty one copies nothing.
+    Q_INVOKABLE void copyReplyMarkdown(const QString &content);
     Q_INVOKABLE void copyStreamingText();
     Q_INVOKABLE void copyCode(const QString &code);
 

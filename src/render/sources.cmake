@@ -12,6 +12,7 @@ list(APPEND LUMORA_SOURCES
     render/safemarkdown.h render/safemarkdown.cpp
     render/safemarkdowndocument.h render/safemarkdowndocument.cpp
     render/replycolumn.h render/replycolumn.cpp
+    render/linkactions.h render/linkactions.cpp
 )
 list(APPEND LUMORA_QML
     render/ChatArea.qml
@@ -27,4 +28,5 @@ list(APPEND LUMORA_QML
     render/CodeBlock.qml
     render/CopyPill.qml
     render/CopyNotice.qml
+    render/LinkConfirmation.qml
 )

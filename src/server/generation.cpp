@@ -362,6 +362,7 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
             options.think = mode;
     }
     options.contextTokens = _settings->modelContext();
+    options.instructions = _conversations->instructionsOf(request->sessionId);
     request->promptLength = prompt.size();
     request->promptShared = _contextCheck->sending(prompt);
     const ModelServerExchange sent = co_await exchangeWithModelServer(

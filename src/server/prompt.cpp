@@ -62,6 +62,12 @@ QByteArray generateRequestBody(const QString &model, const QString &prompt,
     w.String(modelUtf8.constData(), static_cast<rapidjson::SizeType>(modelUtf8.size()));
     w.Key("prompt");
     w.String(promptUtf8.constData(), static_cast<rapidjson::SizeType>(promptUtf8.size()));
+    // Absent when there are none: the server then keeps the model's own system text.
+    if (!options.instructions.isEmpty()) {
+        const QByteArray systemUtf8 = options.instructions.toUtf8();
+        w.Key("system");
+        w.String(systemUtf8.constData(), static_cast<rapidjson::SizeType>(systemUtf8.size()));
+    }
     w.Key("stream");
     w.Bool(true);
     if (!options.think.isEmpty()) {
@@ -82,4 +88,11 @@ QByteArray generateRequestBody(const QString &model, const QString &prompt,
     }
     w.EndObject();
     return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
+}
+
+QByteArray generateRequestBody(const QString &model, const QString &prompt,
+                               const QString &instructions) {
+    GenerateOptions options;
+    options.instructions = instructions;
+    return generateRequestBody(model, prompt, options);
 }

@@ -24,9 +24,14 @@ struct GenerateOptions {
     QString think;
     // The model's context in tokens; 0 for the server's default (no "options" member).
     int contextTokens = 0;
+    // The conversation's instructions, sent as "system" after "prompt"; none when empty.
+    QString instructions;
 };
 
-// The generation request's body: {"model":…,"prompt":…,"stream":true}, compact, UTF-8, then
-// "think" and "options" when `options` set them.
+// The generation request's body: {"model":…,"prompt":…,"stream":true}, compact, UTF-8; with
+// instructions, "system" follows "prompt"; then "think" and "options" when `options` set them.
 QByteArray generateRequestBody(const QString &model, const QString &prompt,
                                const GenerateOptions &options = {});
+// The body of a question with the conversation's `instructions` and every other option left.
+QByteArray generateRequestBody(const QString &model, const QString &prompt,
+                               const QString &instructions);

@@ -51,8 +51,7 @@ PullLine readPullLine(QStringView line) {
         read.unreadable = true;
         return read;
     }
-    if (const auto error = doc.FindMember("error");
-        error != doc.MemberEnd() && !error->value.IsNull()) {
+    if (doc.HasMember("error") && !doc["error"].IsNull()) {
         const QString reason = text(doc, "error");
         read.error = reason.isEmpty() ? kUnnamedError : shortenedReason(reason);
         return read;

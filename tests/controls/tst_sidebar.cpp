@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -309,6 +310,39 @@ private Q_SLOTS:
                         .value(u"chat_sessions"_s)
                         .toString()
                         .contains(u"\"title\":\"Roman holiday\""_s));
+    }
+
+    // A row's menu asks for the instructions of its conversation; once set, the line under the
+    // header shows them while that conversation is on screen.
+    void instructionsFromTheRowMenu() {
+        StateFixture f;
+        writeThreeConversations(f);
+        QVERIFY(f.startAndWait());
+        ChatScreenState &state = *f.state;
+        ControlHarness h;
+        QQuickItem *sidebar = h.mount(u"Sidebar.qml"_s, &state, {{u"height"_s, 600}});
+        QTRY_COMPARE(rowsTopDown(sidebar).size(), 3);
+        QQuickItem *row = rowsTopDown(sidebar)[1];
+        const QString id = row->property("sessionId").toString();
+        QSignalSpy wanted(sidebar, SIGNAL(instructionsWanted(QString)));
+        QTest::mouseClick(h.window(), Qt::RightButton, {}, row->mapToScene({60, 20}).toPoint());
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY((item = findButton(h.window()->contentItem(), u"Instructions…"_s)));
+        clickItem(item);
+        QTRY_COMPARE(wanted.size(), 1);
+        QCOMPARE(wanted.first().first().toString(), id);
+
+        ControlHarness below;
+        QQuickItem *line = below.mount(u"InstructionsLine.qml"_s, &state, {{u"width"_s, 600}});
+        QVERIFY(line);
+        state.conversations()->openSession(id);
+        QVERIFY(!isShown(line));
+        state.conversations()->setInstructions(id, u"Answer in German\nbriefly"_s);
+        QVERIFY(isShown(line));
+        QCOMPARE(line->property("instructions").toString(), u"Answer in German\nbriefly"_s);
+        state.conversations()->openSession(
+            rowsTopDown(sidebar)[0]->property("sessionId").toString());
+        QVERIFY(!isShown(line));
     }
 
     void undoBringsADeletedRowBack() {

@@ -250,6 +250,12 @@ private Q_SLOTS:
             << session("\"renamed\":\"yes\",\"renamed\":true,\"messages\":[]," + at);
         QTest::newRow("renamed false then true")
             << session("\"renamed\":false,\"renamed\":true,\"messages\":[]," + at);
+        QTest::newRow("instructions")
+            << session("\"messages\":[]," + at + ",\"instructions\":\"Answer in German\"");
+        QTest::newRow("instructions not a string")
+            << session("\"instructions\":[\"x\",{}],\"messages\":[]," + at);
+        QTest::newRow("instructions twice")
+            << session("\"instructions\":\"one\",\"instructions\":\"two\",\"messages\":[]," + at);
         QTest::newRow("message without isUser")
             << session("\"messages\":[{\"id\":\"2\",\"content\":\"c\"}]," + at);
         QTest::newRow("message an array") << session("\"messages\":[[]]," + at);

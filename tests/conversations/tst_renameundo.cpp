@@ -83,6 +83,14 @@ private Q_SLOTS:
         QVERIFY(back->at(0).renamed);
         QVERIFY(!back->at(1).renamed);
         QCOMPARE(sessionsToJson(*back), "[" + renamedJson + "," + plainJson + "]");
+
+        ChatSession instructed = renamed;
+        instructed.instructions = u"Answer in German"_s;
+        const QByteArray instructedJson = sessionToJson(instructed);
+        QVERIFY(instructedJson.endsWith(R"(,"renamed":true,"instructions":"Answer in German"})"));
+        const auto read = sessionsFromJson("[" + instructedJson + "]");
+        QVERIFY(read);
+        QCOMPARE(read->at(0).instructions, instructed.instructions);
     }
 
     void aRenameOutlivesTheTitleRuleAndARestart() {

@@ -79,6 +79,7 @@ private Q_SLOTS:
         const QString exported = files.filePath(u"all.json"_s);
         ChatSession renamed = made(u"2"_s, u"Named by hand"_s, 2, {{u"b"_s, u"two"_s, false}});
         renamed.renamed = true;
+        renamed.instructions = u"You are a code reviewer."_s;
         const QList<ChatSession> mine{
             made(u"1"_s, u"One"_s, 1, {{u"a"_s, u"ünï\ncode ```x```"_s, true}}),
             renamed,

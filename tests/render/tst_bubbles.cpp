@@ -138,7 +138,19 @@ private Q_SLOTS:
         QCOMPARE(notices.size(), 2);
     }
 
+    // "Copy text" copies the reply without its code; "Copy as Markdown" the reply as received.
+    void replyBubbleCopiesItsText_data() {
+        QTest::addColumn<QByteArray>("pillName");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("text") << QByteArray("copyPill") << u"Hi\n\n\nBye"_s << u"Text copied"_s;
+        QTest::newRow("markdown") << QByteArray("markdownPill") << u"Hi\n```js\nx\n```\nBye"_s
+                                  << u"Markdown copied"_s;
+    }
     void replyBubbleCopiesItsText() {
+        QFETCH(QByteArray, pillName);
+        QFETCH(QString, copied);
+        QFETCH(QString, notice);
         ChatScreenState state;
         QSignalSpy notices(state.copyActions(), &CopyActions::copied);
         QmlHarness harness;
@@ -146,26 +158,45 @@ private Q_SLOTS:
             "import Lumora\nReplyBubble { width: 700; content: \"Hi\\n```js\\nx\\n```\\nBye\" }",
             stateObjects(state, {"generation", "copyActions"}));
         QVERIFY(bubble);
-        auto *pill = harness.find("copyPill");
-        // The copy row spans the bubble: the pill stands at its right end even for short text.
-        QCOMPARE(rightEdgeIn(pill, bubble), 700.0 - 16);
+        // The copy row spans the bubble: "Copy text" stands at its right end even for short text.
+        QCOMPARE(rightEdgeIn(harness.find("copyPill"), bubble), 700.0 - 16);
+        auto *pill = harness.find(pillName.constData());
+        QVERIFY(pill->isVisible());
         QTest::mouseClick(&harness.window, Qt::LeftButton, {}, centreOf(pill).toPoint());
         QTRY_COMPARE(notices.size(), 1);
-        QCOMPARE(notices.first().first().toString(), u"Text copied"_s);
-        QCOMPARE(QGuiApplication::clipboard()->text(), u"Hi\n\n\nBye"_s);
+        QCOMPARE(notices.first().first().toString(), notice);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
+    // Shown as typed; a right click offers to copy it.
     void userTextIsShownAsTyped() {
+        ChatScreenState state;
+        QSignalSpy notices(state.copyActions(), &CopyActions::copied);
         QmlHarness harness;
         const QString typed = u"**not bold**\n```js\nx\n```"_s;
-        QQuickItem *bubble =
-            harness.load("import Lumora\nUserBubble { maxWidth: 700 }", {{u"content"_s, typed}});
+        QVariantMap objects = stateObjects(state, {"copyActions"});
+        objects.insert(u"content"_s, typed);
+        QQuickItem *bubble = harness.load("import Lumora\nUserBubble { maxWidth: 700 }", objects);
         QVERIFY(bubble);
         auto *text = harness.find("messageText");
         QCOMPARE(text->property("text").toString(), typed);
         QCOMPARE(text->property("textFormat").toInt(), 0); // Text.PlainText
         QVERIFY(bubble->width() < 400);
         QCOMPARE(text->property("color").value<QColor>(), QColor(Qt::white));
+
+        QTest::mouseClick(&harness.window, Qt::RightButton, {}, centreOf(bubble).toPoint());
+        QObject *menu = nullptr;
+        QTRY_VERIFY((menu = bubble->property("menu").value<QObject *>()));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QQuickItem *copyItem = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, copyItem),
+                                  Q_ARG(int, 0));
+        QVERIFY(copyItem);
+        QCOMPARE(copyItem->property("text").toString(), u"Copy"_s);
+        QMetaObject::invokeMethod(copyItem, "triggered");
+        QCOMPARE(QGuiApplication::clipboard()->text(), typed);
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().first().toString(), u"Text copied"_s);
     }
 
     void streamingBubbleStates() {

@@ -128,11 +128,25 @@ private Q_SLOTS:
                  prompt);
     }
 
+    // Without instructions the body is byte for byte what it always was; with them, "system"
+    // stands after "prompt".
+    void requestBodyIsCompactInMemberOrder_data() {
+        QTest::addColumn<QString>("instructions");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray head = "{\"model\":\"llm:7b\",\"prompt\":\"say \\\"hi\\\"\\n<b>"
+                                "\xc3\xa9\xf0\x9f\x98\x80\\t\",";
+        QTest::newRow("none") << QString() << head + "\"stream\":true}";
+        QTest::newRow("some") << u"Answer in \"German\"\nü"_s
+                              << head + "\"system\":\"Answer in \\\"German\\\"\\n\xc3\xbc\","
+                                        "\"stream\":true}";
+    }
     void requestBodyIsCompactInMemberOrder() {
+        QFETCH(QString, instructions);
+        QFETCH(QByteArray, body);
         const QString prompt = u"say \"hi\"\n<b>é😀\t"_s;
-        QCOMPARE(generateRequestBody(u"llm:7b"_s, prompt),
-                 QByteArray("{\"model\":\"llm:7b\",\"prompt\":\"say \\\"hi\\\"\\n<b>"
-                            "\xc3\xa9\xf0\x9f\x98\x80\\t\",\"stream\":true}"));
+        QCOMPARE(generateRequestBody(u"llm:7b"_s, prompt, instructions), body);
+        if (instructions.isEmpty())
+            QCOMPARE(generateRequestBody(u"llm:7b"_s, prompt), body);
     }
 
     // Each control left at its default adds nothing: the body is byte for byte the one above.
@@ -153,7 +167,7 @@ private Q_SLOTS:
         QFETCH(int, contextTokens);
         QFETCH(QByteArray, tail);
         const QByteArray body =
-            generateRequestBody(u"m"_s, u"p"_s, GenerateOptions{think, contextTokens});
+            generateRequestBody(u"m"_s, u"p"_s, GenerateOptions{think, contextTokens, {}});
         QCOMPARE(body, QByteArray("{\"model\":\"m\",\"prompt\":\"p\",\"stream\":true") + tail);
         if (think.isEmpty() && contextTokens == 0)
             QCOMPARE(body, generateRequestBody(u"m"_s, u"p"_s));

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 using namespace Qt::Literals::StringLiterals;
@@ -244,6 +246,49 @@ private Q_SLOTS:
         QCOMPARE(chat.contents(), expected);
         QCOMPARE(chat.state.conversations()->sessions().first().messages.size(), expected.size());
         QVERIFY(chat.state.composer()->text().isEmpty());
+    }
+
+    // A conversation's instructions go as "system" with every way of asking in it, and only in
+    // it; once removed, the body has no such member.
+    void instructionsGoWithEveryQuestionOfTheirConversation() {
+        TwoConversations chat;
+        QVERIFY(chat.openTwo());
+        ConversationList &list = *chat.state.conversations();
+        list.setInstructions(chat.a, u"  Answer in German\n"_s);
+        QCOMPARE(list.activeInstructions(), u"Answer in German"_s);
+        const auto system = [&] {
+            const QJsonObject body = QJsonDocument::fromJson(chat.lastPrompt()).object();
+            return body.contains(u"system"_s) ? body.value(u"system"_s).toString() : u"-"_s;
+        };
+        const auto answer = [&] {
+            chat.server.enqueue("/api/generate", ModelServer::streamAnswer(kModel, {u"ja"_s}));
+        };
+        answer();
+        QVERIFY(chat.ask(u"first"_s));
+        QCOMPARE(system(), u"Answer in German"_s);
+        answer();
+        QVERIFY(waitFor(regenerateReply(chat.state)));
+        QCOMPARE(chat.server.requestsFor("/api/generate").size(), 2);
+        QCOMPARE(system(), u"Answer in German"_s);
+        chat.state.composer()->beginEdit(0);
+        answer();
+        QVERIFY(chat.ask(u"first, again"_s));
+        QCOMPARE(chat.server.requestsFor("/api/generate").size(), 3);
+        QCOMPARE(system(), u"Answer in German"_s);
+
+        list.openSession(chat.b);
+        QVERIFY(list.activeInstructions().isEmpty());
+        answer();
+        QVERIFY(chat.ask(u"other"_s));
+        QCOMPARE(system(), u"-"_s);
+
+        list.openSession(chat.a);
+        list.setInstructions(chat.a, u" "_s);
+        QVERIFY(list.activeInstructions().isEmpty());
+        answer();
+        QVERIFY(chat.ask(u"plain"_s));
+        QCOMPARE(system(), u"-"_s);
+        QVERIFY(!chat.saved().contains(u"instructions"_s));
     }
 
     // Leaving edit mode changes nothing: by Esc (the draft comes back), by emptying the prompt,
