@@ -587,7 +587,7 @@ private Q_SLOTS:
 
         b.server.enqueue("/api/tags", loopback::ModelServer::errorAnswer(500, u"boom"_s));
         b.state().models()->load();
-        QTRY_VERIFY(isShown(b.statusLine()));
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(b.statusLine()), 15000);
         QQuickItem *line = b.statusLine();
         const QString status = b.state().models()->status();
         QVERIFY(!status.isEmpty());

@@ -338,7 +338,7 @@ private Q_SLOTS:
         QVERIFY(loadModels(models));
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
         QCOMPARE(described(), QStringList{u"{\"model\":\"seer:latest\"}"_s});
-        const loopback::RecordedRequest &asked = server.requestsFor("/api/show").first();
+        const loopback::RecordedRequest asked = server.requestsFor("/api/show").first();
         QCOMPARE(asked.method, QByteArray("POST"));
         QCOMPARE(asked.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
         QCOMPARE(models.visionModels(), QStringList{u"seer:latest"_s});
