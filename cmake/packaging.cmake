@@ -26,7 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 qml6-module-qtquick, qml6-module-qtquick-window, qml6-module-qtquick-layouts, \
 qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-dialogs, \
 qml6-module-qtquick-shapes, qml6-module-qt-labs-qmlmodels, qml6-module-qt-labs-folderlistmodel, \
-qt6-qpa-plugins, libqt6svg6")
+qt6-qpa-plugins, qt6-image-formats-plugins, libqt6svg6")
 # A native window on Wayland, and colour emoji in replies.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-color-emoji")
 
