@@ -72,9 +72,7 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const {
     case ThinkingRole:
         return m ? parts().thinking : QString();
     case ThinkingSecondsRole:
-        return m && m->details && m->details->thinkingMillis > 0
-                   ? int(std::max<qint64>(1, (m->details->thinkingMillis + 500) / 1000))
-                   : 0;
+        return m && m->details ? thoughtSeconds(m->details->thinkingMillis) : 0;
     case FiguresRole:
         return m && m->details ? ReplyNotes::figuresLine(m->details->figures) : QString();
     case ContextNoticeRole:

@@ -169,9 +169,7 @@ int Generation::thinkingSeconds() const {
     if (!_isGenerating || !_conversations->hasActiveSession())
         return 0;
     const auto shown = _requests->find(_conversations->activeSessionId());
-    return shown && shown->thinkingMillis > 0
-               ? int(std::max<qint64>(1, (shown->thinkingMillis + 500) / 1000))
-               : 0;
+    return shown ? thoughtSeconds(shown->thinkingMillis) : 0;
 }
 
 void Generation::noteAnswerBegan(GenerationRequest &request) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+
 // A model whose template does not separate its reasoning writes it into the answer itself:
 // "<think>…</think>" at the start, or (when the opening tag is part of the prompt's template) the
 // reasoning followed by a "</think>" alone at the start of a line. This splits such a reply into
@@ -33,6 +35,12 @@ private:
     int _backticks = 0; // backticks in a row
     bool _trimAnswerStart = false;
 };
+
+// How long a model reasoned, as the folded reasoning says it: whole seconds, at least one once it
+// reasoned at all; 0 when the time is not known.
+inline int thoughtSeconds(qint64 millis) {
+    return millis > 0 ? int(std::max<qint64>(1, (millis + 500) / 1000)) : 0;
+}
 
 struct ReplyParts {
     QString thinking;
