@@ -1,7 +1,8 @@
 // A 200 KB reply arriving in 50,000 pieces into the real screen, offscreen: frame times and CPU
 // while it streams, first as the streaming bubble follows it (only the open run laid out again),
 // then with the whole reply laid out anew every frame, for comparison. Then a model that reasons:
-// 20,000 pieces of reasoning, then 20,000 of answer, and the frames around the fold between.
+// 20,000 pieces of reasoning, shown open as they come, then 20,000 of answer, and the frames
+// around the fold between.
 #include "benchscreen.h"
 #include "conversationlist.h"
 #include "generation.h"
@@ -58,11 +59,11 @@ QString makeReasoning(qsizetype length) {
 }
 
 template <typename T>
-T *findItem(QQuickItem *in) {
-    if (auto *found = qobject_cast<T *>(in))
+T *findItem(QQuickItem *in, const std::function<bool(T *)> &wanted = {}) {
+    if (auto *found = qobject_cast<T *>(in); found && (!wanted || wanted(found)))
         return found;
     for (QQuickItem *child : in->childItems())
-        if (T *found = findItem<T>(child))
+        if (T *found = findItem<T>(child, wanted))
             return found;
     return nullptr;
 }
@@ -113,6 +114,12 @@ Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEach
     const qsizetype step = reply.size() / pieces;
     const qsizetype thinkingStep = thinking.size() / std::max(1, pieces);
     qsizetype thought = 0;
+    const StreamingReply *reasoning =
+        thinking.isEmpty()
+            ? nullptr
+            : findItem<StreamingReply>(screen.window->contentItem(), [](StreamingReply *reply) {
+                  return reply->followsThinking();
+              });
     qsizetype switchFrame = -1;
     std::unique_ptr<TurnWatch> foldWatch;
     qsizetype at = wholeEachFrame ? 1 : 0;
@@ -136,6 +143,10 @@ Run stream(BenchScreen &screen, const QString &reply, int pieces, bool wholeEach
             } while (thought < thinking.size() && turn.nsecsElapsed() < 1'000'000);
             return;
         }
+        // A model reasons for seconds, so its reasoning is all on the screen before the answer
+        // begins: the answer waits until the open section has caught up.
+        if (reasoning && switchFrame < 0 && reasoning->shownLength() < thinking.size())
+            return;
         if (switchFrame < 0) {
             switchFrame = clock.times.size();
             foldWatch = std::make_unique<TurnWatch>();

@@ -39,6 +39,8 @@ Item {
 
         generation: root.generation
         followsThinking: true
+        // Folded reasoning is not laid out while the answer streams.
+        held: !thinkingSection.expanded
     }
 
     // Enter on the message: the reasoning opens or closes.

@@ -36,6 +36,14 @@ void StreamingReply::setFollowsThinking(bool thinking) {
     Q_EMIT followsThinkingChanged();
 }
 
+void StreamingReply::setHeld(bool held) {
+    if (_held == held)
+        return;
+    _held = held;
+    polish();
+    Q_EMIT heldChanged();
+}
+
 QString StreamingReply::followed() const {
     return _followsThinking ? _generation->streamingThinking() : _generation->streamingText();
 }
@@ -67,6 +75,10 @@ void StreamingReply::updatePolish() {
     }
     _shrank = false;
     _lastLength = text.size();
+    if (_held) {
+        setHasText(!text.isEmpty());
+        return;
+    }
     qsizetype show = std::min(text.size(), _shown + charactersPerFrame);
     if (show < text.size() && show > 0 && text.at(show - 1).isHighSurrogate())
         --show; // never half a character
@@ -75,8 +87,12 @@ void StreamingReply::updatePolish() {
     updateSpokenName(QStringView(text).first(show));
     if (show < text.size()) // the rest in the next frame
         QMetaObject::invokeMethod(this, &QQuickItem::polish, Qt::QueuedConnection);
-    if (_hasText != !text.isEmpty()) {
-        _hasText = !text.isEmpty();
+    setHasText(!text.isEmpty());
+}
+
+void StreamingReply::setHasText(bool hasText) {
+    if (_hasText != hasText) {
+        _hasText = hasText;
         Q_EMIT hasTextChanged();
     }
 }

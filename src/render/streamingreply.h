@@ -22,6 +22,10 @@ class StreamingReply : public QQuickItem {
     // Follows the model's reasoning rather than its answer.
     Q_PROPERTY(bool followsThinking READ followsThinking WRITE setFollowsThinking NOTIFY
                    followsThinkingChanged)
+    // While held (the reasoning folded away), nothing more is laid out: what is shown stays and
+    // the rest follows at the usual pace once the hold is let go. Whether there is text is still
+    // told.
+    Q_PROPERTY(bool held READ held WRITE setHeld NOTIFY heldChanged)
     // The reply so far is not empty (as of the last frame).
     Q_PROPERTY(bool hasText READ hasText NOTIFY hasTextChanged)
     // What a screen reader announces for the bubble, following its state: "Assistant is
@@ -38,12 +42,17 @@ public:
     ReplyContentModel *content() const { return _content; }
     bool followsThinking() const { return _followsThinking; }
     void setFollowsThinking(bool thinking);
+    bool held() const { return _held; }
+    void setHeld(bool held);
+    // How much of the followed text the last frame showed.
+    qsizetype shownLength() const { return _shown; }
     bool hasText() const { return _hasText; }
     QString spokenName() const { return _spokenName; }
 
 Q_SIGNALS:
     void generationChanged();
     void followsThinkingChanged();
+    void heldChanged();
     void hasTextChanged();
     void spokenNameChanged();
 
@@ -53,11 +62,13 @@ protected:
 
 private:
     void textArrived();
+    void setHasText(bool hasText);
     QString followed() const;
     void updateSpokenName(QStringView shown);
 
     QPointer<Generation> _generation;
     bool _followsThinking = false;
+    bool _held = false;
     ReplyContentModel *_content;
     bool _hasText = false;
     // Any text shorter than the one read last frame cannot continue it.

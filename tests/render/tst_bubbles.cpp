@@ -5,6 +5,7 @@
 #include "qmlharness.h"
 #include "replycontentmodel.h"
 #include "streamingdriver.h"
+#include "streamingreply.h"
 
 #include <QClipboard>
 #include <QSignalSpy>
@@ -254,6 +255,42 @@ private Q_SLOTS:
         QCOMPARE(error->property("color").value<QColor>(), QColor(0xFFD32F2F));
         PremiumTheme::setPalette(PremiumThemePalette::dark);
         QCOMPARE(error->property("color").value<QColor>(), QColor(0xFFEF4444));
+    }
+
+    // Reasoning that folds away before it is all shown is not laid out any further while the
+    // answer streams; opened, it follows to its end.
+    void foldedReasoningWaitsUntilOpened() {
+        ChatScreenState state;
+        StreamingDriver reply(state.generation());
+        reply.start();
+        reply.show({});
+        QmlHarness harness;
+        QQuickItem *bubble = harness.load("import Lumora\nStreamingBubble { width: 700 }",
+                                          stateObjects(state, {"generation", "copyActions"}));
+        QVERIFY(bubble);
+        auto *reasoning =
+            qobject_cast<StreamingReply *>(bubble->property("thinkingReply").value<QObject *>());
+        QVERIFY(reasoning);
+
+        QString thoughts;
+        while (thoughts.size() < 3 * StreamingReply::charactersPerFrame)
+            thoughts += u"The user asks for a sum, so I add the numbers one by one.\n\n"_s;
+        reply.think(thoughts);
+        QVERIFY(harness.frame());
+        QVERIFY(!reasoning->held());
+        QVERIFY(reasoning->shownLength() > 0);
+
+        reply.receive(u"The sum is 4."_s);
+        QTRY_VERIFY(reasoning->held());
+        const qsizetype folded = reasoning->shownLength();
+        QVERIFY(folded < thoughts.size());
+        QVERIFY(reasoning->hasText());
+        QTest::qWait(100);
+        QCOMPARE(reasoning->shownLength(), folded);
+
+        QMetaObject::invokeMethod(bubble, "toggleThinking");
+        QVERIFY(!reasoning->held());
+        QTRY_COMPARE(reasoning->shownLength(), thoughts.size());
     }
 
     void bubblesAreSolidWhenDarkAndGradedWhenLight() {
