@@ -40,8 +40,10 @@ int main(int argc, char **argv) {
         file.write(text);
     }
 
-    QList<double> ready, held;
-    for (int round = 0; round < rounds; ++round) {
+    // One round: pick the file, wait until its chip is as reading leaves it (at once when shown
+    // only) and one frame more.
+    const auto attach = [&](bool sent, QList<double> &ready, QList<double> &held) {
+        state.settings()->setAttachmentsSent(sent);
         state.composer()->takePickedFiles({});
         QTest::qWait(100);
         AttachmentList &list = *state.composer()->attachments();
@@ -51,24 +53,33 @@ int main(int argc, char **argv) {
         QElapsedTimer clock;
         clock.start();
         state.composer()->takePickedFiles({QUrl::fromLocalFile(path)});
-        if (!QTest::qWaitFor(
-                [&] {
-                    return list.rowCount() == 1 && list.status(0) == AttachmentList::Status::Ready;
-                },
-                10000))
-            return 2;
+        const auto settled = [&] {
+            return list.rowCount() == 1 && list.status(0) != AttachmentList::Status::Reading;
+        };
+        if (!QTest::qWaitFor(settled, 10000))
+            return false;
         ready.append(double(clock.nsecsElapsed()) / 1e6);
-        // The frame that shows the ready chip counts too.
+        // The frame that shows the chip counts too.
         QTest::qWait(50);
         held.append(watch.take());
+        return true;
+    };
+    QList<double> ready, held, shownReady, shownHeld;
+    for (int round = 0; round < rounds; ++round) {
+        if (!attach(true, ready, held) || !attach(false, shownReady, shownHeld))
+            return 2;
     }
     const FrameFigures r = figuresOf(ready);
     const FrameFigures h = figuresOf(held);
+    const FrameFigures s = figuresOf(shownHeld);
     std::printf("attaching a 512 KiB text file, %d rounds\n", rounds);
     std::printf("  until its chip is ready             median %7.2f ms  max %7.2f ms\n", r.median,
                 r.max);
     std::printf("  longest hold of the window's thread median %7.2f ms  max %7.2f ms  (target "
                 "<= 5 ms)\n",
                 h.median, h.max);
+    // The same pick with nothing read: the chip made and drawn, which the hold above includes.
+    std::printf("  the same, shown only (nothing read) median %7.2f ms  max %7.2f ms\n", s.median,
+                s.max);
     return 0;
 }
