@@ -93,7 +93,8 @@ QVariant AttachmentList::data(const QModelIndex &index, int role) const {
         case Status::Failed:
             return e.problem + u". Remove it to send."_s;
         case Status::Image:
-            return u"Shown only: images are not sent to the model yet."_s;
+            return u"Shown only: images are not sent yet; they will go only to a model that "
+                   "can see them."_s;
         }
         return {};
     default:
