@@ -5,6 +5,7 @@
 #include "attachmentlist.h"
 #include "chatscreenstate.h"
 #include "composer.h"
+#include "controlharness.h"
 #include "settings.h"
 #include "workers.h"
 
@@ -113,6 +114,18 @@ inline void shownTip(ChatScreenState &state, QQuickWindow &window) {
     QTest::mouseMove(&window, centre - QPoint(5, 0));
     QTest::mouseMove(&window, centre);
     QTest::qWait(900);
+}
+
+// The Settings sheet scrolled to "Attached files", "Sent with the question" chosen.
+inline void settingsChoice(ChatScreenState &, QQuickWindow &window) {
+    if (QQuickItem *settings = findButton(window.contentItem(), QStringLiteral("Settings")))
+        clickItem(settings);
+    QTest::qWait(500);
+    QQuickItem *box = findByObjectName(window.contentItem(), QStringLiteral("attachmentsBox"));
+    if (!box)
+        return;
+    box->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window, Qt::Key_Down);
 }
 
 } // namespace attachscenes
