@@ -2,6 +2,7 @@
 // person to look at. Each state is a fresh start of the real screen with its own preference
 // store, talking to a loopback model server.
 #include "appsetup.h"
+#include "attachscenes.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
 #include "composer.h"
@@ -338,6 +339,38 @@ QList<Scene> scenes(loopback::ModelServer &server) {
         {u"attachments-light"_s, false, withConversations, {1200, 800}, chips},
         {u"attachments-dark"_s, true, withConversations, {1200, 800}, chips},
         {u"narrow-light"_s, false, withConversations, {640, 480}, chips},
+        {u"attachments-sent-light"_s, false, withConversations, {1200, 800}, attachscenes::sent},
+        {u"attachments-sent-dark"_s, true, withConversations, {1200, 800}, attachscenes::sent},
+        {u"attachments-reading-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         attachscenes::reading},
+        {u"attachments-reading-dark"_s,
+         true,
+         withConversations,
+         {1200, 800},
+         attachscenes::reading},
+        {u"attachments-shown-tip-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         attachscenes::shownTip},
+        {u"attachments-sent-narrow-light"_s,
+         false,
+         withConversations,
+         {640, 480},
+         attachscenes::sent},
+        {u"settings-attachments-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         attachscenes::settingsChoice},
+        {u"settings-attachments-dark"_s,
+         true,
+         withConversations,
+         {1200, 800},
+         attachscenes::settingsChoice},
         {u"markdown-light"_s, false, markdownConversation(), {1200, 900}, {}},
         {u"save-failed-light"_s, false, withConversations, {1200, 800}, failSave},
         {u"save-failed-dark"_s, true, withConversations, {1200, 800}, failSave},

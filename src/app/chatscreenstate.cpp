@@ -25,7 +25,7 @@ ChatScreenState::ChatScreenState(QObject *parent)
     , _models(new ModelCatalogue(_settings, this))
     , _modelManager(new ModelManager(_settings, this))
     , _generation(new Generation(_conversations, _settings, _models, _store, this))
-    , _composer(new Composer(_conversations, _generation, _store, this))
+    , _composer(new Composer(_conversations, _generation, _store, _settings, this))
     , _messageModel(new MessageListModel(this))
     , _scrollController(new ScrollController(this))
     , _copyActions(new CopyActions(_generation, this)) {

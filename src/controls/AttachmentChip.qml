@@ -1,31 +1,51 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Lumora
 
-// One attached file: its name and a cross that takes it off the list. Only the path is held;
-// the file is never opened.
+// One attached file: its name, what reading it found, and a cross that takes it off the list.
+// Shown only, the file is never opened and the chip shows its name alone; its tooltip says so.
 Rectangle {
     id: root
 
     required property Composer composer
-    required property string modelData
     required property int index
+    required property string path
+    required property string name
+    // "shown", "reading", "ready", "failed" or "image".
+    required property string status
+    // Beside the name: the size of the text, the reading, or why it cannot be sent.
+    required property string note
+    // The tooltip: what happens to the file.
+    required property string detail
     // The widest the chip may be; a longer name is cut with an ellipsis.
     property real maximumWidth: 400
 
-    readonly property string fileName: Attachments.name(root.modelData)
+    readonly property string fileName: root.name
+    readonly property bool failed: root.status === "failed"
+    readonly property bool tipShown: hover.hovered && root.detail.length > 0
 
     implicitWidth: Math.min(row.implicitWidth + 16, root.maximumWidth)
     implicitHeight: 32
     width: implicitWidth
     height: implicitHeight
     radius: 9
-    color: Qt.alpha(PremiumTheme.surfaceAccent, 0.16)
+    color: root.failed ? ErrorTones.fill : Qt.alpha(PremiumTheme.surfaceAccent, 0.16)
     border.width: 1
-    border.color: Qt.alpha(PremiumTheme.surfaceAccent, 0.55)
+    border.color: root.failed ? ErrorTones.outline : Qt.alpha(PremiumTheme.surfaceAccent, 0.55)
 
     Accessible.role: Accessible.StaticText
     Accessible.name: "Attached file " + root.fileName
+                     + (root.note.length > 0 ? ", " + root.note : "")
+    Accessible.description: root.detail
+
+    ToolTip.visible: root.tipShown
+    ToolTip.text: root.detail
+    ToolTip.delay: 400
+
+    HoverHandler {
+        id: hover
+    }
 
     RowLayout {
         id: row
@@ -36,9 +56,12 @@ Rectangle {
         spacing: 4
 
         Icon {
-            name: "attach_file"
+            name: root.failed ? "error_outline"
+                : root.status === "image" ? "image"
+                : root.status === "ready" ? "check_circle" : "attach_file"
             size: 16
-            color: PremiumTheme.isDark ? PremiumTheme.textSecondary : PremiumTheme.accent
+            color: root.failed ? ErrorTones.accent
+                : PremiumTheme.isDark ? PremiumTheme.textSecondary : PremiumTheme.accent
         }
 
         Text {
@@ -48,6 +71,18 @@ Rectangle {
             color: PremiumTheme.accent
             font.pixelSize: 12
             font.weight: Font.DemiBold
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+        }
+
+        Text {
+            objectName: "chipNote"
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+            visible: root.note.length > 0
+            text: root.note
+            color: root.failed ? ErrorTones.text : PremiumTheme.textSecondary
+            font.pixelSize: 11
             elide: Text.ElideRight
             textFormat: Text.PlainText
         }

@@ -74,13 +74,27 @@ Rectangle {
                 visible: root.composer.attachedFiles.length > 0
 
                 Repeater {
-                    model: root.composer.attachedFiles
+                    model: root.composer.attachments
 
                     AttachmentChip {
                         composer: root.composer
                         maximumWidth: chips.width
                     }
                 }
+            }
+
+            // Why the question waits for its files: still being read, or one that cannot go.
+            Text {
+                objectName: "attachmentHold"
+                Layout.fillWidth: true
+                visible: text.length > 0 && chips.visible
+                text: root.composer.attachments.holdReason
+                color: PremiumTheme.textSecondary
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
 
             GridLayout {

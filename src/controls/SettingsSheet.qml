@@ -28,6 +28,7 @@ Popup {
     property int pendingWindow: 12
     property int pendingModelContext: 0
     property bool pendingFigures: false
+    property bool pendingAttachmentsSent: false
     // The control an opening asks for (see openAt); it takes the keys once the sheet is open.
     property string wantedControl: ""
 
@@ -59,6 +60,7 @@ Popup {
         root.pendingWindow = root.settings.contextWindow
         root.pendingModelContext = root.settings.modelContext
         root.pendingFigures = root.settings.showAnswerFigures
+        root.pendingAttachmentsSent = root.settings.attachmentsSent
         urlField.text = root.settings.endpoint
         keyField.text = ApiKeyStore.key
         showKey.checked = false
@@ -595,6 +597,34 @@ Popup {
                 }
             }
 
+            Section {
+                title: "Attached files"
+
+                SheetChoice {
+                    id: attachmentsBox
+
+                    objectName: "attachmentsBox"
+                    Layout.fillWidth: true
+                    accessibleName: "Attached files"
+                    model: ["Shown only", "Sent with the question"]
+                    currentIndex: root.pendingAttachmentsSent ? 1 : 0
+                    onActivated: index => root.pendingAttachmentsSent = index === 1
+                }
+
+                Text {
+                    Layout.fillWidth: true
+                    text: root.pendingAttachmentsSent
+                          ? "The text of attached text files and PDFs goes into the prompt, "
+                            + "before the question."
+                          : "Attached files are listed only; nothing is read or sent."
+                    wrapMode: Text.Wrap
+                    color: PremiumTheme.textSecondary
+                    font.pixelSize: 12
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+
             AbstractButton {
                 id: saveButton
 
@@ -608,6 +638,7 @@ Popup {
                         ApiKeyStore.setKey(keyField.text)
                     root.settings.modelContext = root.pendingModelContext
                     root.settings.showAnswerFigures = root.pendingFigures
+                    root.settings.attachmentsSent = root.pendingAttachmentsSent
                     root.awaitedSave = root.store.saveSettings(urlField.text, root.pendingWindow,
                                                                root.pendingDark)
                 }

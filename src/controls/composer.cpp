@@ -1,21 +1,31 @@
 // The question being written, the edit of an earlier one, and sending.
 #include "composer.h"
 
+#include "attachmentlist.h"
 #include "attachments.h"
 #include "conversationlist.h"
 #include "generation.h"
+#include "settings.h"
 #include "statestore.h"
 
 Composer::Composer(ConversationList *conversations, Generation *generation, StateStore *store,
-                   QObject *parent)
+                   Settings *settings, QObject *parent)
     : QObject(parent)
     , _conversations(conversations)
     , _generation(generation)
-    , _store(store) {
+    , _store(store)
+    , _settings(settings)
+    , _attachments(new AttachmentList(this)) {
     // The send control follows the text, the reply under way and the restore.
     connect(this, &Composer::textChanged, this, &Composer::updateCanSend);
     connect(_generation, &Generation::isGeneratingChanged, this, &Composer::updateCanSend);
     connect(_store, &StateStore::restoringChanged, this, &Composer::updateCanSend);
+    // Files still being read, or that cannot be sent, hold the question.
+    connect(_attachments, &AttachmentList::holdReasonChanged, this, &Composer::updateCanSend);
+    connect(_attachments, &AttachmentList::pathsChanged, this, &Composer::attachedFilesChanged);
+    _attachments->setSending(_settings->attachmentsSent());
+    connect(_settings, &Settings::attachmentsSentChanged, this,
+            [this] { _attachments->setSending(_settings->attachmentsSent()); });
     connect(_conversations, &ConversationList::messagesChanged, this,
             &Composer::followConversation);
     connect(_conversations, &ConversationList::activeSessionIdChanged, this,
@@ -43,8 +53,8 @@ void Composer::setInternetEnabled(bool enabled) {
 }
 
 void Composer::updateCanSend() {
-    const bool now =
-        !_store->restoring() && !_generation->isGenerating() && !_text.trimmed().isEmpty();
+    const bool now = !_store->restoring() && !_generation->isGenerating() &&
+                     !_text.trimmed().isEmpty() && _attachments->holdReason().isEmpty();
     if (now == _canSend)
         return;
     _canSend = now;
@@ -53,12 +63,15 @@ void Composer::updateCanSend() {
 
 void Composer::send() {
     const QString question = _text.trimmed();
-    if (question.isEmpty() || !_generation->canAsk())
+    if (question.isEmpty() || !_generation->canAsk() || !_attachments->holdReason().isEmpty())
         return;
     _conversations->ensureSession();
     // An edited question replaces its message and every message after it.
     const std::optional<int> replacing = takeEditForSend();
-    _generation->ask(question, replacing);
+    // Files shown only are not touched; files sent go with this one question.
+    _generation->ask(question, replacing, _attachments->texts());
+    if (_attachments->sending() && _attachments->rowCount() > 0)
+        _attachments->replace({});
     setText(QString());
     Q_EMIT promptFocusWanted();
 }
@@ -138,15 +151,15 @@ void Composer::pickFiles() {
     Q_EMIT filePickRequested();
 }
 
+QStringList Composer::attachedFiles() const {
+    return _attachments->paths();
+}
+
 void Composer::takePickedFiles(const QList<QUrl> &files) {
-    // A completed pick replaces the list; nothing is read from the files.
-    _attachedFiles = pickedPaths(files);
-    Q_EMIT attachedFilesChanged();
+    // A completed pick replaces the list; the files are read only when they are sent.
+    _attachments->replace(pickedPaths(files));
 }
 
 void Composer::removeAttachedFile(int index) {
-    if (index < 0 || index >= _attachedFiles.size())
-        return;
-    _attachedFiles.removeAt(index);
-    Q_EMIT attachedFilesChanged();
+    _attachments->remove(index);
 }

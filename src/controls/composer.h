@@ -10,8 +10,10 @@
 
 #include <optional>
 
+class AttachmentList;
 class ConversationList;
 class Generation;
+class Settings;
 class StateStore;
 
 // The question being written: the prompt's text, the attached files, the edit of an earlier
@@ -23,6 +25,8 @@ class Composer : public QObject {
     // The prompt field binds to it both ways.
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QStringList attachedFiles READ attachedFiles NOTIFY attachedFilesChanged)
+    // The chips of the attached files, with what reading each one found.
+    Q_PROPERTY(AttachmentList *attachments READ attachments CONSTANT)
     // The message being edited, or -1.
     Q_PROPERTY(int editingIndex READ editingIndex NOTIFY editingIndexChanged)
     Q_PROPERTY(bool internetEnabled READ internetEnabled WRITE setInternetEnabled NOTIFY
@@ -31,18 +35,20 @@ class Composer : public QObject {
 
 public:
     Composer(ConversationList *conversations, Generation *generation, StateStore *store,
-             QObject *parent = nullptr);
+             Settings *settings, QObject *parent = nullptr);
 
     QString text() const { return _text; }
     void setText(const QString &text);
-    QStringList attachedFiles() const { return _attachedFiles; }
+    QStringList attachedFiles() const;
+    AttachmentList *attachments() const { return _attachments; }
     int editingIndex() const { return _edit ? _edit->index : -1; }
     bool internetEnabled() const { return _internetEnabled; }
     void setInternetEnabled(bool enabled);
     bool canSend() const { return _canSend; }
 
     // Sends the prompt's text as the next question (replacing the edited one and every message
-    // after it, in edit mode); the prompt empties.
+    // after it, in edit mode); the prompt empties. When the attached files are sent, their
+    // text goes with it and the chips go; shown only, they stay.
     Q_INVOKABLE void send();
     // Puts user message `index` back in the prompt; the next send replaces it and drops every
     // message after it. Not while a reply is under way.
@@ -89,8 +95,9 @@ private:
     QPointer<ConversationList> _conversations;
     QPointer<Generation> _generation;
     QPointer<StateStore> _store;
+    QPointer<Settings> _settings;
+    AttachmentList *_attachments = nullptr;
     QString _text;
-    QStringList _attachedFiles;
     bool _internetEnabled = false;
     bool _canSend = false;
     std::optional<MessageEdit> _edit;

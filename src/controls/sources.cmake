@@ -1,6 +1,8 @@
 list(APPEND LUMORA_SOURCES
     controls/composer.h controls/composer.cpp
     controls/attachments.h controls/attachments.cpp
+    controls/attachmentlist.h controls/attachmentlist.cpp
+    controls/filereading.h controls/filereading.cpp
     controls/promptkeylistener.h controls/promptkeylistener.cpp
 )
 list(APPEND LUMORA_QML

@@ -73,3 +73,10 @@ void Settings::setThinkMode(const QString &mode) {
     _thinkMode = chosen;
     Q_EMIT thinkModeChanged();
 }
+
+void Settings::setAttachmentsSent(bool sent) {
+    if (_attachmentsSent == sent)
+        return;
+    _attachmentsSent = sent;
+    Q_EMIT attachmentsSentChanged();
+}

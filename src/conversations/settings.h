@@ -28,6 +28,10 @@ class Settings : public QObject {
     // How much a model that thinks is asked to think: "" for the model's own default, "off",
     // "low", "medium" or "high". Chosen beside the model selector, saved at once.
     Q_PROPERTY(QString thinkMode READ thinkMode WRITE setThinkMode NOTIFY thinkModeChanged)
+    // Attached files: false shows them only; true reads them and sends their text with the
+    // question.
+    Q_PROPERTY(bool attachmentsSent READ attachmentsSent WRITE setAttachmentsSent NOTIFY
+                   attachmentsSentChanged)
 
 public:
     using QObject::QObject;
@@ -65,6 +69,9 @@ public:
     void setThinkMode(const QString &mode);
     static bool isThinkMode(const QString &mode);
 
+    bool attachmentsSent() const { return _attachmentsSent; }
+    void setAttachmentsSent(bool sent);
+
 Q_SIGNALS:
     void endpointChanged();
     void contextWindowChanged();
@@ -73,6 +80,7 @@ Q_SIGNALS:
     void modelContextChanged();
     void showAnswerFiguresChanged();
     void thinkModeChanged();
+    void attachmentsSentChanged();
     // The sheet's values were applied; saving them follows.
     void applied();
 
@@ -84,4 +92,5 @@ private:
     int _modelContext = 0;
     bool _showAnswerFigures = false;
     QString _thinkMode;
+    bool _attachmentsSent = false;
 };

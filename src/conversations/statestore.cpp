@@ -34,6 +34,7 @@ const QString kDarkTheme = u"is_dark_theme"_s;
 const QString kModelContext = u"model_context"_s;
 const QString kShowAnswerFigures = u"show_answer_figures"_s;
 const QString kThinkMode = u"think_mode"_s;
+const QString kAttachmentsSent = u"attachments_sent"_s;
 
 // `reset` names what the restore could not read and set to its default.
 QString keptNotice(const QString &path, const QStringList &reset) {
@@ -129,6 +130,7 @@ QCoro::Task<bool> StateStore::save() {
     setting(kModelContext, qint64(_settings->modelContext()), _settings->modelContext() == 0);
     setting(kShowAnswerFigures, _settings->showAnswerFigures(), !_settings->showAnswerFigures());
     setting(kThinkMode, _settings->thinkMode(), _settings->thinkMode().isEmpty());
+    setting(kAttachmentsSent, _settings->attachmentsSent(), !_settings->attachmentsSent());
     const StoreWrite outcome = co_await prefs->setValues(std::move(values));
     if (self)
         takeSaveOutcome(outcome);
@@ -329,6 +331,9 @@ QCoro::Task<> StateStore::readSavedState() {
         }
     });
     _settings->setThinkMode(thinkMode);
+    readKey(u"the attached files' choice"_s, [&] {
+        _settings->setAttachmentsSent(prefs->getBool(kAttachmentsSent).value_or(false));
+    });
 
     QList<ChatSession> sessions;
     bool sessionsRestored = false;

@@ -256,11 +256,13 @@ QCoro::Task<> Generation::saveMessages() {
         Q_EMIT followWanted();
 }
 
-void Generation::ask(const QString &question, std::optional<int> replacing) {
-    askThenAnswer(question, replacing);
+void Generation::ask(const QString &question, std::optional<int> replacing,
+                     QList<AttachedText> files) {
+    askThenAnswer(question, replacing, std::move(files));
 }
 
-QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> replacing) {
+QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> replacing,
+                                        QList<AttachedText> files) {
     if (question.isEmpty() || !canAsk())
         co_return;
     QPointer<Generation> self(this);
@@ -269,6 +271,7 @@ QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> rep
         _conversations->setMessages(_conversations->messages().first(*replacing));
     _conversations->appendMessage({timeBasedId(), question, true});
     const std::shared_ptr<GenerationRequest> request = startRequest();
+    request->files = std::move(files);
     co_await saveMessages();
     if (!self)
         co_return;
@@ -323,7 +326,9 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
         endStopped(*request);
         co_return;
     }
-    QString prompt = plainPrompt(window, history, question);
+    // The files' text goes to the model alone: the web search is given the question.
+    const QString asked = questionWithFiles(request->files, question);
+    QString prompt = plainPrompt(window, history, asked);
     if (_searchesWeb) {
         showText(*request, kSearching);
         if (request->onScreen)
@@ -335,7 +340,7 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
             endStopped(*request);
             co_return;
         }
-        prompt = webSearchPrompt(found, window, history, question);
+        prompt = webSearchPrompt(found, window, history, asked);
     }
 
     // A reply of its own, dropped when the request ends however it ends. Only the head has a

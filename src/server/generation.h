@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chatrecords.h"
+#include "prompt.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -57,9 +58,11 @@ public:
     // the restore is done.
     bool canAsk() const;
     // Adds `question` to the conversation on screen (replacing message `replacing` and every
-    // message after it, when given) and asks the model server; answered() follows. Nothing
-    // when a question cannot go out now (canAsk).
-    void ask(const QString &question, std::optional<int> replacing = std::nullopt);
+    // message after it, when given) and asks the model server, with the text of `files` before
+    // the question in the prompt (never in the conversation); answered() follows. Nothing when
+    // a question cannot go out now (canAsk).
+    void ask(const QString &question, std::optional<int> replacing = std::nullopt,
+             QList<AttachedText> files = {});
     // Removes the last reply and asks its question again, with the same history.
     Q_INVOKABLE void regenerate();
     // The Stop control: stops the reply of the conversation on screen. Its connection closes at
@@ -95,7 +98,8 @@ Q_SIGNALS:
     void answered(const QString &sessionId);
 
 private:
-    QCoro::Task<> askThenAnswer(QString question, std::optional<int> replacing);
+    QCoro::Task<> askThenAnswer(QString question, std::optional<int> replacing,
+                                QList<AttachedText> files);
     QCoro::Task<> regenerateThenAnswer();
     // The conversation on screen takes its messages, which are saved; the list follows them.
     QCoro::Task<> saveMessages();

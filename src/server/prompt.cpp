@@ -51,6 +51,36 @@ QString webSearchPrompt(const QString &searchText, int window, const QString &hi
            u"\n\nUSER'S QUESTION: "_s + question + u"\n\nANSWER:"_s;
 }
 
+QString fenceAround(const QString &text) {
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c == u'`' ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return QString(std::max<qsizetype>(3, longest + 1), u'`');
+}
+
+QString questionWithFiles(const QList<AttachedText> &files, const QString &question) {
+    if (files.isEmpty())
+        return question;
+    QString out;
+    for (const AttachedText &file : files) {
+        QString name = file.name;
+        for (QChar &c : name) {
+            if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator)
+                c = u' ';
+        }
+        const QString fence = fenceAround(file.text);
+        out += u"File: "_s + name + u'\n' + fence + u'\n' + file.text;
+        if (!file.text.endsWith(u'\n'))
+            out += u'\n';
+        out += fence + u"\n\n"_s;
+    }
+    return out + question;
+}
+
 QByteArray generateRequestBody(const QString &model, const QString &prompt,
                                const GenerateOptions &options) {
     const QByteArray modelUtf8 = model.toUtf8();

@@ -17,6 +17,29 @@ QString plainPrompt(int window, const QString &history, const QString &question)
 QString webSearchPrompt(const QString &searchText, int window, const QString &history,
                         const QString &question);
 
+// A file sent with a question: the name it goes by and its text.
+struct AttachedText {
+    QString name;
+    QString text;
+};
+
+// A fence of backticks longer than any run of backticks in `text`, and never shorter than
+// three: a line of `text` can never close it.
+QString fenceAround(const QString &text);
+
+// The question as the prompt carries it: with no files, the question alone; otherwise each
+// file in turn, then the question. One file is framed as
+//
+//     File: <name>\n
+//     <fence>\n
+//     <text>\n          (the line feed only when the text does not already end with one)
+//     <fence>\n
+//     \n
+//
+// where <fence> is fenceAround(<text>) and <name> has its line breaks and other control
+// characters made spaces, so the name stays on its one line.
+QString questionWithFiles(const QList<AttachedText> &files, const QString &question);
+
 // What the request asks beyond the prompt; each left at its default adds nothing to the body.
 struct GenerateOptions {
     // "" for the model's default (no member), "off" for false, or a level ("low", "medium",

@@ -318,6 +318,39 @@ private Q_SLOTS:
         QCOMPARE(store.value(u"ollama_endpoint"_s).toString(), endpoint);
         QCOMPARE(store.value(u"context_window"_s).toInt(), savedWindow);
         QCOMPARE(store.value(u"is_dark_theme"_s).toBool(), toggle);
+        // Never chosen, the attached files' choice writes no key.
+        QVERIFY(!store.contains(u"attachments_sent"_s));
+    }
+
+    // "Attached files": shown only unless chosen; the choice is pending until saved, and only
+    // a saved choice writes its key.
+    void attachedFilesChoice() {
+        Header t;
+        QVERIFY(t.setUp());
+        QVERIFY(t.openSheet());
+        QQuickItem *box = findByObjectName(t.content(), u"attachmentsBox"_s);
+        QVERIFY(box);
+        QCOMPARE(box->property("model").toStringList(),
+                 (QStringList{u"Shown only"_s, u"Sent with the question"_s}));
+        QCOMPARE(box->property("displayText").toString(), u"Shown only"_s);
+        const auto choose = [&] {
+            box->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(t.h.window(), Qt::Key_Down);
+            return box->property("displayText").toString() == u"Sent with the question"_s;
+        };
+        QVERIFY(choose());
+        QTest::keyClick(t.h.window(), Qt::Key_Escape);
+        QTRY_VERIFY(t.sheetGone());
+        QVERIFY(!t.state().settings()->attachmentsSent());
+
+        QVERIFY(t.openSheet());
+        QCOMPARE(box->property("displayText").toString(), u"Shown only"_s);
+        QVERIFY(choose());
+        QSignalSpy saved(t.state().store(), &StateStore::settingsSaved);
+        clickItem(findButton(t.content(), u"Save settings"_s));
+        QVERIFY(t.state().settings()->attachmentsSent());
+        QTRY_COMPARE(saved.count(), 1);
+        QCOMPARE(t.saved().value(u"attachments_sent"_s), QJsonValue(true));
     }
 
     // The API key field is masked until the eye shows it; the key is saved apart from the

@@ -12,6 +12,7 @@
 #include "settings.h"
 #include "testhelpers.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -658,6 +660,40 @@ private Q_SLOTS:
             b.state().composer()->removeAttachedFile(0);
         QVERIFY(b.chips().isEmpty());
         QTRY_COMPARE(b.bar->height(), barHeight);
+    }
+
+    // Sent with the question, a chip shows what reading found; one that cannot go disables
+    // Send and the bar says why, until it is removed.
+    void aFileThatCannotGoHoldsTheSend() {
+        Bar b;
+        QVERIFY(b.setUp());
+        b.state().settings()->setAttachmentsSent(true);
+        QTemporaryDir dir;
+        QFile text(dir.filePath(u"notes.txt"_s));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("hello\n");
+        text.close();
+        b.state().composer()->takePickedFiles(
+            {QUrl::fromLocalFile(text.fileName()), QUrl::fromLocalFile(dir.filePath(u"gone"_s))});
+        b.type(u"question"_s);
+        const auto chips = b.chips();
+        QCOMPARE(chips.size(), 2);
+        QTRY_COMPARE(chips[0]->property("note").toString(), u"6 bytes"_s);
+        QTRY_COMPARE(chips[1]->property("note").toString(), u"This file is no longer there"_s);
+        QQuickItem *hold = findByObjectName(b.bar, u"attachmentHold"_s);
+        QVERIFY(hold && isShown(hold));
+        QCOMPARE(hold->property("text").toString(),
+                 u"“gone” cannot be sent: This file is no longer there. Remove it to send."_s);
+        QVERIFY(!b.send()->isEnabled());
+        QTest::keyClick(b.window(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(b.generations(), 0);
+
+        b.state().composer()->removeAttachedFile(1);
+        QVERIFY(!isShown(hold));
+        QVERIFY(b.send()->isEnabled());
+        clickItem(b.send());
+        QTRY_COMPARE(b.generations(), 1);
+        QVERIFY(b.chips().isEmpty());
     }
 
     void theFilesButtonOpensTheDialogAndCancelKeepsTheList() {

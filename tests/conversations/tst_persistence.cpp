@@ -322,6 +322,57 @@ private Q_SLOTS:
         QCOMPARE(again.state->settings()->thinkMode(), u"off"_s);
     }
 
+    // Whether attached files are sent: an extra key, written once chosen and from then on.
+    void attachmentsSentRestore_data() {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("reset");
+        QTest::newRow("absent") << storeWith(kTwoSessions) << false << QString();
+        QTest::newRow("sent") << storeWith(kTwoSessions, "\"attachments_sent\":true") << true
+                              << QString();
+        QTest::newRow("shown only, kept once chosen")
+            << storeWith(kTwoSessions, "\"attachments_sent\":false") << false << QString();
+        QTest::newRow("a string") << storeWith(kTwoSessions, "\"attachments_sent\":\"yes\"")
+                                  << false << u"the attached files' choice"_s;
+    }
+    void attachmentsSentRestore() {
+        QFETCH(QByteArray, store);
+        QFETCH(bool, sent);
+        QFETCH(QString, reset);
+        StateFixture f;
+        f.writeStore(store);
+        QVERIFY(f.startAndWait());
+        QCOMPARE(f.state->settings()->attachmentsSent(), sent);
+        if (reset.isEmpty())
+            QCOMPARE(f.state->store()->notice(), QString());
+        else
+            QVERIFY2(f.state->store()->notice().contains(u"was reset: "_s + reset + u'.'),
+                     qPrintable(f.state->store()->notice()));
+    }
+    void attachmentsSentIsSavedWhenChosen() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        ChatScreenState &s = *f.state;
+        QVERIFY(waitFor(s.store()->save()));
+        QVERIFY(!f.savedStore().contains(u"attachments_sent"_s));
+
+        s.settings()->setAttachmentsSent(true);
+        QVERIFY(waitFor(s.store()->save()));
+        QCOMPARE(f.savedStore().value(u"attachments_sent"_s), QJsonValue(true));
+        // Back to the default, the key stays and says so.
+        s.settings()->setAttachmentsSent(false);
+        QVERIFY(waitFor(s.store()->save()));
+        QCOMPARE(f.savedStore().value(u"attachments_sent"_s), QJsonValue(false));
+        s.settings()->setAttachmentsSent(true);
+        QVERIFY(waitFor(s.store()->save()));
+
+        PreferenceStore::closeAll();
+        StateFixture again;
+        again.state->store()->setPreferencePath(f.storePath());
+        QVERIFY(again.startAndWait());
+        QVERIFY(again.state->settings()->attachmentsSent());
+    }
+
     void aSaveWritesEveryKeyAndARestartRestoresThem() {
         StateFixture f;
         QVERIFY(f.startAndWait());

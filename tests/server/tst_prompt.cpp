@@ -26,6 +26,8 @@ const QString kWebHead = u"You are Lumora AI, a helpful AI assistant.\n\n"
 
 } // namespace
 
+Q_DECLARE_METATYPE(AttachedText)
+
 class PromptTest : public QObject {
     Q_OBJECT
 
@@ -126,6 +128,40 @@ private Q_SLOTS:
         QCOMPARE(webSearch ? webSearchPrompt(u"results"_s, window, history, question)
                            : plainPrompt(window, history, question),
                  prompt);
+    }
+
+    // Files go before the question, each framed the one documented way; without files the
+    // question is as it always was.
+    void questionWithFiles_data() {
+        QTest::addColumn<QList<AttachedText>>("files");
+        QTest::addColumn<QString>("asked");
+
+        QTest::newRow("no files") << QList<AttachedText>{} << u"why?"_s;
+        QTest::newRow("one file") << QList<AttachedText>{{u"a.txt"_s, u"one\ntwo"_s}}
+                                  << u"File: a.txt\n```\none\ntwo\n```\n\nwhy?"_s;
+        QTest::newRow("text ending in a line feed gets no second one")
+            << QList<AttachedText>{{u"a.md"_s, u"# T\n"_s}}
+            << u"File: a.md\n```\n# T\n```\n\nwhy?"_s;
+        QTest::newRow("two files in order")
+            << QList<AttachedText>{{u"b.csv"_s, u"x,y"_s}, {u"a.json"_s, u"{}"_s}}
+            << u"File: b.csv\n```\nx,y\n```\n\nFile: a.json\n```\n{}\n```\n\nwhy?"_s;
+        QTest::newRow("fence longer than the text's longest run of backticks")
+            << QList<AttachedText>{{u"r.md"_s, u"```c\nx\n```\n`````\n"_s}}
+            << u"File: r.md\n``````\n```c\nx\n```\n`````\n``````\n\nwhy?"_s;
+        QTest::newRow("empty text")
+            << QList<AttachedText>{{u"e.txt"_s, QString()}} << u"File: e.txt\n```\n\n```\n\nwhy?"_s;
+        QTest::newRow("a line break in the name stays on its line")
+            << QList<AttachedText>{{u"a\nFile: b\u2028c"_s, u"t"_s}}
+            << u"File: a File: b c\n```\nt\n```\n\nwhy?"_s;
+    }
+    void questionWithFiles() {
+        QFETCH(QList<AttachedText>, files);
+        QFETCH(QString, asked);
+        QCOMPARE(::questionWithFiles(files, u"why?"_s), asked);
+        // In the template, the files stand where the question stood, after "User: ".
+        QCOMPARE(plainPrompt(12, u"User: why?"_s, ::questionWithFiles(files, u"why?"_s)),
+                 kPlainHead + u"12 messages):\nUser: why?\n\nUser: "_s + asked +
+                     u"\n\nAnswer:\n"_s);
     }
 
     // Without instructions the body is byte for byte what it always was; with them, "system"

@@ -1,0 +1,212 @@
+// Reading an attached file on a worker thread: what it is, and its text.
+#include "filereading.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMutex>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QStringDecoder>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+FileReading unusable(QString problem) {
+    FileReading out;
+    out.problem = std::move(problem);
+    return out;
+}
+
+QString sizeText(qint64 bytes) {
+    return QLocale::c().formattedDataSize(bytes, 0);
+}
+
+FileReading tooMuchText(const FileReadingLimits &limits) {
+    return unusable(u"More than %1 of text"_s.arg(sizeText(limits.textBytes)));
+}
+
+// Characters no text file holds: the C0 controls but tab, line feed, vertical tab, form feed,
+// carriage return, backspace and escape (terminal colours in logs).
+bool holdsControls(const QString &text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\v' && u != u'\f' && u != u'\r' &&
+            u != u'\b' && u != 0x1b)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> decodeWith(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || holdsControls(text))
+        return std::nullopt;
+    return text;
+}
+
+// A regular file opened for reading: never a pipe or a device, which could block or never end.
+struct OpenedFile {
+    QFile file;
+    qint64 size = 0;
+    QString problem;
+};
+
+void openRegular(const QString &path, OpenedFile &opened) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        opened.problem = u"This file is no longer there"_s;
+        return;
+    }
+    if (info.isDir()) {
+        opened.problem = u"A folder, not a file"_s;
+        return;
+    }
+    if (!info.isFile()) {
+        opened.problem = u"Not a regular file (a device or a pipe)"_s;
+        return;
+    }
+#ifdef Q_OS_UNIX
+    // Opened without waiting, then checked again: what was checked above may have been replaced
+    // by a pipe since.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        opened.problem =
+            errno == ENOENT
+                ? u"This file is no longer there"_s
+                : u"Cannot be read: %1"_s.arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        opened.problem = u"Not a regular file (a device or a pipe)"_s;
+        return;
+    }
+    if (!opened.file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        opened.problem = u"Cannot be read: %1"_s.arg(opened.file.errorString());
+        return;
+    }
+    opened.size = st.st_size;
+#else
+    opened.file.setFileName(path);
+    if (!opened.file.open(QIODevice::ReadOnly)) {
+        opened.problem = u"Cannot be read: %1"_s.arg(opened.file.errorString());
+        return;
+    }
+    opened.size = opened.file.size();
+#endif
+}
+
+FileReading readPdf(QFile &file, qint64 size, const FileReadingLimits &limits) {
+    if (size > limits.pdfBytes)
+        return unusable(u"A PDF over %1 is not read"_s.arg(sizeText(limits.pdfBytes)));
+    // The PDF library keeps global state: one document at a time.
+    static QMutex pdfLibrary;
+    const QMutexLocker locked(&pdfLibrary);
+    QPdfDocument document;
+    document.load(&file);
+    if (document.status() != QPdfDocument::Status::Ready) {
+        if (document.error() == QPdfDocument::Error::IncorrectPassword)
+            return unusable(u"This PDF is locked with a password"_s);
+        return unusable(u"This PDF cannot be read"_s);
+    }
+    FileReading out;
+    out.kind = FileReading::Kind::Pdf;
+    qint64 bytes = 0;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const QString text = document.getAllText(page).text();
+        if (page > 0) {
+            out.text += u"\n\n"_s;
+            bytes += 2;
+        }
+        out.text += text;
+        bytes += text.toUtf8().size();
+        if (bytes > limits.textBytes)
+            return tooMuchText(limits);
+    }
+    if (out.text.trimmed().isEmpty())
+        return unusable(u"No text in this PDF (scanned?)"_s);
+    out.textBytes = bytes;
+    return out;
+}
+
+} // namespace
+
+std::optional<QString> decodedText(const QByteArray &bytes) {
+    const QByteArrayView view(bytes);
+    // UTF-16 comes in whole code units.
+    if ((view.startsWith("\xff\xfe") || view.startsWith("\xfe\xff")) && view.size() % 2 != 0)
+        return std::nullopt;
+    if (view.startsWith("\xff\xfe"))
+        return decodeWith(QStringDecoder::Utf16LE, view.sliced(2));
+    if (view.startsWith("\xfe\xff"))
+        return decodeWith(QStringDecoder::Utf16BE, view.sliced(2));
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    // The decoder drops a leading byte-order mark.
+    return decodeWith(QStringDecoder::Utf8, view);
+}
+
+bool startsImage(const QByteArray &head) {
+    const QByteArrayView h(head);
+    if (h.startsWith("\x89PNG\r\n\x1a\n") || h.startsWith("\xff\xd8\xff") ||
+        h.startsWith("GIF87a") || h.startsWith("GIF89a"))
+        return true;
+    if (h.size() >= 12 && h.startsWith("RIFF") && h.sliced(8, 4) == "WEBP")
+        return true;
+    // "BM", the file's size, then four reserved bytes that are zero.
+    return h.size() >= 14 && h.startsWith("BM") && h.sliced(6, 4) == QByteArrayView("\0\0\0\0", 4);
+}
+
+bool startsPdf(const QByteArray &head) {
+    return head.first(std::min<qsizetype>(head.size(), 1024)).contains("%PDF-");
+}
+
+FileReading readAttachedFile(const QString &path, const FileReadingLimits &limits) {
+    OpenedFile opened;
+    openRegular(path, opened);
+    if (!opened.problem.isEmpty())
+        return unusable(opened.problem);
+    QFile &file = opened.file;
+    const QByteArray head = file.peek(1024);
+    if (startsImage(head)) {
+        FileReading out;
+        out.kind = FileReading::Kind::Image;
+        return out;
+    }
+    // A PDF begins with its mark; a few tools put something before it.
+    const bool pdf = head.startsWith("%PDF-") || (startsPdf(head) && !decodedText(head));
+    if (pdf)
+        return readPdf(file, opened.size, limits);
+    if (opened.size > limits.textBytes)
+        return tooMuchText(limits);
+    // The file may have grown since: one byte past the limit tells.
+    const QByteArray bytes = file.read(limits.textBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return unusable(u"Cannot be read: %1"_s.arg(file.errorString()));
+    if (bytes.size() > limits.textBytes)
+        return tooMuchText(limits);
+    std::optional<QString> text = decodedText(bytes);
+    if (!text)
+        return unusable(u"Not text: only text and PDF files are sent"_s);
+    FileReading out;
+    out.kind = FileReading::Kind::Text;
+    out.text = std::move(*text);
+    out.textBytes = out.text.toUtf8().size();
+    if (out.textBytes > limits.textBytes)
+        return tooMuchText(limits);
+    return out;
+}

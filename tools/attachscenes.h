@@ -1,0 +1,131 @@
+#pragma once
+
+// Scenes of attached files whose text is sent: chips ready, a PDF, problems, an image, files
+// being read, and the tooltip of a chip shown only.
+#include "attachmentlist.h"
+#include "chatscreenstate.h"
+#include "composer.h"
+#include "controlharness.h"
+#include "settings.h"
+#include "workers.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace attachscenes {
+
+inline const QTemporaryDir &folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+inline QString write(const QString &name, const QByteArray &content) {
+    QFile file(folder().filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return file.fileName();
+}
+
+// A one-page PDF; without `text`, a grey box alone, as a scanned page has no text either.
+inline QString pdf(const QString &name, const QString &text) {
+    const QString path = folder().filePath(name);
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    if (text.isEmpty()) {
+        painter.fillRect(QRect(200, 200, 4000, 3000), Qt::gray);
+    } else {
+        QFont font(QStringLiteral("Inter Tight"));
+        font.setPointSize(14);
+        painter.setFont(font);
+        painter.drawText(QPoint(400, 800), text);
+    }
+    return path;
+}
+
+inline QList<QUrl> sample() {
+    QByteArray notes;
+    for (int i = 0; i < 120; ++i)
+        notes += "- decision " + QByteArray::number(i) + ": keep the parser single-pass\n";
+    return {
+        QUrl::fromLocalFile(write(QStringLiteral("meeting-notes.md"), notes)),
+        QUrl::fromLocalFile(pdf(QStringLiteral("quarterly-report.pdf"),
+                                QStringLiteral("Quarterly figures: revenue up 4%"))),
+        QUrl::fromLocalFile(pdf(QStringLiteral("scanned-invoice.pdf"), QString())),
+        QUrl::fromLocalFile(
+            write(QStringLiteral("diagram.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16))),
+        QUrl::fromLocalFile(write(QStringLiteral("core.bin"), QByteArray("\x7f"
+                                                                         "ELF\0\0",
+                                                                         6))),
+    };
+}
+
+inline void typeQuestion(ChatScreenState &state) {
+    state.composer()->setText(QStringLiteral("What changed since the last quarter?"));
+}
+
+// Sent with the question: each chip as reading left it.
+inline void sent(ChatScreenState &state, QQuickWindow &) {
+    state.settings()->setAttachmentsSent(true);
+    state.composer()->takePickedFiles(sample());
+    typeQuestion(state);
+    (void)QTest::qWaitFor(
+        [&] { return !state.composer()->attachments()->holdReason().startsWith(u"Reading"); },
+        5000);
+}
+
+// The files still being read: every worker is kept busy until the picture is taken.
+inline void reading(ChatScreenState &state, QQuickWindow &) {
+    state.settings()->setAttachmentsSent(true);
+    static QSemaphore release;
+    const int busy = workers().maxThreadCount();
+    for (int i = 0; i < busy; ++i)
+        workers().start([] { release.tryAcquire(1, 3000); });
+    state.composer()->takePickedFiles(sample());
+    typeQuestion(state);
+    QTimer::singleShot(2500, [busy] { release.release(busy); });
+}
+
+// Shown only: the pointer on a chip brings up its tooltip.
+inline void shownTip(ChatScreenState &state, QQuickWindow &window) {
+    state.composer()->takePickedFiles(sample());
+    typeQuestion(state);
+    QTest::qWait(300);
+    QQuickItem *chip = nullptr;
+    std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+        if (!chip && QByteArray(item->metaObject()->className()).startsWith("AttachmentChip"))
+            chip = item;
+        for (QQuickItem *child : item->childItems())
+            find(child);
+    };
+    find(window.contentItem());
+    if (!chip)
+        return;
+    const QPoint centre =
+        chip->mapToScene(QPointF(chip->width() / 3, chip->height() / 2)).toPoint();
+    QTest::mouseMove(&window, centre - QPoint(5, 0));
+    QTest::mouseMove(&window, centre);
+    QTest::qWait(900);
+}
+
+// The Settings sheet scrolled to "Attached files", "Sent with the question" chosen.
+inline void settingsChoice(ChatScreenState &, QQuickWindow &window) {
+    if (QQuickItem *settings = findButton(window.contentItem(), QStringLiteral("Settings")))
+        clickItem(settings);
+    QTest::qWait(500);
+    QQuickItem *box = findByObjectName(window.contentItem(), QStringLiteral("attachmentsBox"));
+    if (!box)
+        return;
+    box->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window, Qt::Key_Down);
+}
+
+} // namespace attachscenes
