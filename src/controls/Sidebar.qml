@@ -39,7 +39,9 @@ Rectangle {
     property color bottomColor: PremiumTheme.isDark ? PremiumTheme.sidebarTint
                                                     : Qt.alpha(PremiumTheme.inputGlass, 0.8)
 
-    implicitWidth: root.settings.sidebarCollapsed ? 64 : 280
+    // Wider with larger text, so that the heading's row still holds its buttons.
+    implicitWidth: root.settings.sidebarCollapsed
+                   ? 64 : 280 + Math.round(Math.max(0, PremiumTheme.textScale - 1) * 100)
     clip: true
     gradient: Gradient {
         GradientStop {
@@ -52,7 +54,10 @@ Rectangle {
         }
     }
 
+    // Not before the window is shown: a fold restored at start is there from the first frame.
     Behavior on implicitWidth {
+        enabled: root.Window.window ? root.Window.window.visible : false
+
         NumberAnimation {
             duration: 220
             easing.type: Easing.Bezier
@@ -112,7 +117,7 @@ Rectangle {
             Text {
                 text: "Chats"
                 color: PremiumTheme.textPrimary
-                font.pixelSize: 22
+                font.pixelSize: Math.round(22 * PremiumTheme.textScale)
                 font.weight: Font.ExtraBold
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -170,7 +175,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         text: newButton.text
                         color: "white"
-                        font.pixelSize: 13
+                        font.pixelSize: Math.round(13 * PremiumTheme.textScale)
                         font.weight: Font.Bold
                     }
                 }
@@ -210,7 +215,7 @@ Rectangle {
                 text: root.conversations.searchQuery.trim().length > 0 ? "No matches"
                                                                        : "No chats yet"
                 color: PremiumTheme.textSecondary
-                font.pixelSize: 14
+                font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                 visible: list.count === 0
             }
 

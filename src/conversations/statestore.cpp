@@ -34,6 +34,9 @@ const QString kDarkTheme = u"is_dark_theme"_s;
 const QString kModelContext = u"model_context"_s;
 const QString kShowAnswerFigures = u"show_answer_figures"_s;
 const QString kThinkMode = u"think_mode"_s;
+const QString kThemeFollowsSystem = u"theme_follows_system"_s;
+const QString kTextScale = u"text_scale"_s;
+const QString kNotifyWhenAnswered = u"notify_when_answered"_s;
 
 // `reset` names what the restore could not read and set to its default.
 QString keptNotice(const QString &path, const QStringList &reset) {
@@ -73,6 +76,11 @@ StateStore::StateStore(ConversationList *conversations, Settings *settings, QObj
     // Chosen beside the model selector, not in the sheet: kept at once. The restore's own
     // setting of it is saved with the next change.
     connect(_settings, &Settings::thinkModeChanged, this, [this] {
+        if (!_restoring)
+            save();
+    });
+    // So is the text size, changed by the keyboard.
+    connect(_settings, &Settings::textScaleChanged, this, [this] {
         if (!_restoring)
             save();
     });
@@ -129,6 +137,9 @@ QCoro::Task<bool> StateStore::save() {
     setting(kModelContext, qint64(_settings->modelContext()), _settings->modelContext() == 0);
     setting(kShowAnswerFigures, _settings->showAnswerFigures(), !_settings->showAnswerFigures());
     setting(kThinkMode, _settings->thinkMode(), _settings->thinkMode().isEmpty());
+    setting(kThemeFollowsSystem, _settings->themeFollowsSystem(), !_settings->themeFollowsSystem());
+    setting(kTextScale, qint64(_settings->textScale()), _settings->textScale() == 100);
+    setting(kNotifyWhenAnswered, _settings->notifyWhenAnswered(), _settings->notifyWhenAnswered());
     const StoreWrite outcome = co_await prefs->setValues(std::move(values));
     if (self)
         takeSaveOutcome(outcome);
@@ -310,6 +321,10 @@ QCoro::Task<> StateStore::readSavedState() {
             _settings->setContextWindow(static_cast<int>(std::clamp<qint64>(
                 *window, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     });
+    bool followsSystem = false;
+    readKey(u"the system theme choice"_s,
+            [&] { followsSystem = prefs->getBool(kThemeFollowsSystem).value_or(false); });
+    _settings->setThemeFollowsSystem(followsSystem);
     bool dark = false;
     readKey(u"the theme"_s, [&] { dark = prefs->getBool(kDarkTheme).value_or(false); });
     _settings->setDarkTheme(dark);
@@ -329,6 +344,13 @@ QCoro::Task<> StateStore::readSavedState() {
         }
     });
     _settings->setThinkMode(thinkMode);
+    readKey(u"the answer notices"_s, [&] {
+        _settings->setNotifyWhenAnswered(prefs->getBool(kNotifyWhenAnswered).value_or(true));
+    });
+    readKey(u"the text size"_s, [&] {
+        _settings->setTextScale(int(std::clamp<qint64>(prefs->getInt(kTextScale).value_or(100), 0,
+                                                       std::numeric_limits<int>::max())));
+    });
 
     QList<ChatSession> sessions;
     bool sessionsRestored = false;
