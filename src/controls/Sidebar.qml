@@ -39,9 +39,11 @@ Rectangle {
     property color bottomColor: PremiumTheme.isDark ? PremiumTheme.sidebarTint
                                                     : Qt.alpha(PremiumTheme.inputGlass, 0.8)
 
-    // Wider with larger text, so that the heading's row still holds its buttons.
-    implicitWidth: root.settings.sidebarCollapsed
-                   ? 64 : 280 + Math.round(Math.max(0, PremiumTheme.textScale - 1) * 100)
+    // Wider with larger text where the window has room, so that the heading's row still holds
+    // its buttons; in a narrow window the conversation keeps the room and the heading gives way.
+    readonly property int textRoom: root.Window.width >= 1000
+                                    ? Math.round(Math.max(0, PremiumTheme.textScale - 1) * 100) : 0
+    implicitWidth: root.settings.sidebarCollapsed ? 64 : 280 + root.textRoom
     clip: true
     gradient: Gradient {
         GradientStop {
@@ -115,7 +117,10 @@ Rectangle {
             }
 
             Text {
+                Layout.fillWidth: true
+                Layout.preferredWidth: implicitWidth
                 text: "Chats"
+                elide: Text.ElideRight
                 color: PremiumTheme.textPrimary
                 font.pixelSize: Math.round(22 * PremiumTheme.textScale)
                 font.weight: Font.ExtraBold

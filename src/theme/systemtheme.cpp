@@ -44,8 +44,9 @@ bool SystemTheme::paletteIsDark() {
 
 bool SystemTheme::eventFilter(QObject *watched, QEvent *event) {
     if (watched == QCoreApplication::instance() &&
-        event->type() == QEvent::ApplicationPaletteChange) {
-        paletteChanged();
+        (event->type() == QEvent::ApplicationPaletteChange ||
+         event->type() == QEvent::ApplicationStateChange)) {
+        readAgain();
         update();
     }
     return QObject::eventFilter(watched, event);
@@ -114,8 +115,8 @@ private:
     }
 };
 #elif defined(Q_OS_WIN)
-// The registry's choice for applications; Windows changes the palette with it, which reads it
-// again.
+// The registry's choice for applications, read again when the palette changes and when the
+// application comes back to the front.
 class RegistryTheme : public SystemTheme {
 public:
     explicit RegistryTheme(QObject *parent)
@@ -124,7 +125,7 @@ public:
     }
 
 protected:
-    void paletteChanged() override { read(); }
+    void readAgain() override { read(); }
 
 private:
     void read() {

@@ -33,8 +33,9 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The palette changed: a source whose setting travels with it reads it again.
-    virtual void paletteChanged() {}
+    // The palette changed, or the application came back to the front: a source that is not told
+    // of changes reads its setting again.
+    virtual void readAgain() {}
 
 private:
     void update();
