@@ -174,6 +174,7 @@ bool render(const Scene &scene, loopback::ModelServer &server, const QString &ou
     qInfo().noquote() << (saved ? "wrote" : "could not write") << out;
     PreferenceStore::closeAll();
     PremiumTheme::setPalette(PremiumThemePalette::light);
+    PremiumTheme::setTextScale(1);
     return saved;
 }
 
@@ -206,6 +207,22 @@ QList<Scene> scenes(loopback::ModelServer &server) {
             QTest::keyClick(&window, Qt::Key_Escape);
             QTest::qWait(400);
         }
+        openSettings(state, window);
+    };
+    // The settings with "Same as the system" ticked: the switch shows the system's theme.
+    const auto systemTheme = [openSettings](ChatScreenState &state, QQuickWindow &window) {
+        openSettings(state, window);
+        QTest::qWait(400);
+        if (auto *box = window.findChild<QQuickItem *>(u"followSystemBox"_s))
+            clickItem(box);
+    };
+    // The whole window's text at its largest, as Ctrl+Plus makes it.
+    const auto largestText = [](ChatScreenState &state, QQuickWindow &) {
+        state.settings()->setTextScale(150);
+    };
+    const auto largestTextSettings = [openSettings](ChatScreenState &state, QQuickWindow &window) {
+        state.settings()->setTextScale(150);
+        QTest::qWait(200);
         openSettings(state, window);
     };
     // "Export as Markdown…" of the conversation on screen: Qt Quick's own save dialog with the
@@ -331,6 +348,14 @@ QList<Scene> scenes(loopback::ModelServer &server) {
         {u"settings-dark"_s, true, withConversations, {1200, 800}, openSettings},
         {u"settings-smallest-window-light"_s, false, withConversations, {640, 480}, openSettings},
         {u"settings-reopened-light"_s, false, withConversations, {1280, 800}, reopenSettings},
+        {u"system-theme-light"_s, false, withConversations, {1200, 800}, systemTheme},
+        {u"system-theme-dark"_s, true, withConversations, {1200, 800}, systemTheme},
+        {u"text-150-light"_s, false, withConversations, {1200, 800}, largestText},
+        {u"text-150-dark"_s, true, withConversations, {1200, 800}, largestText},
+        {u"text-150-markdown-light"_s, false, markdownConversation(), {1200, 900}, largestText},
+        {u"text-150-settings-light"_s, false, withConversations, {1200, 800}, largestTextSettings},
+        {u"text-150-settings-dark"_s, true, withConversations, {1200, 800}, largestTextSettings},
+        {u"text-150-narrow-light"_s, false, withConversations, {640, 480}, largestText},
         {u"export-dialog-light"_s, false, withConversations, {1200, 800}, exportDialog},
         {u"sidebar-collapsed-light"_s, false, withConversations, {1200, 800}, collapse},
         {u"sidebar-collapsed-dark"_s, true, withConversations, {1200, 800}, collapse},

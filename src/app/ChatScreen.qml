@@ -20,6 +20,13 @@ Rectangle {
         inputBar.focusKeyListener()
     }
 
+    // A reply that ends while this window is in the background is told by a desktop notice.
+    Binding {
+        target: state.answerNotice
+        property: "window"
+        value: root.Window.window
+    }
+
     // The panel that fills the window, over a soft shadow.
     Rectangle {
         anchors.fill: panel
@@ -142,5 +149,25 @@ Rectangle {
     // Closing while conversations are still being written.
     SavingOnClose {
         store: state.store
+    }
+
+    // The size of the whole window's text, a step at a time; kept across restarts. Ctrl+= is
+    // Ctrl+Plus without the Shift. Where the platform's zoom keys are the same as one of the
+    // others the press is ambiguous, and does the same.
+    Shortcut {
+        sequences: [StandardKey.ZoomIn, "Ctrl+="]
+        onActivated: state.settings.enlargeText()
+        onActivatedAmbiguously: state.settings.enlargeText()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.ZoomOut]
+        onActivated: state.settings.shrinkText()
+        onActivatedAmbiguously: state.settings.shrinkText()
+    }
+
+    Shortcut {
+        sequence: "Ctrl+0"
+        onActivated: state.settings.resetTextScale()
     }
 }

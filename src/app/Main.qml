@@ -14,12 +14,18 @@ ApplicationWindow {
     font.family: "Inter Tight"
 
     // The shell's page colour is taken once, at start; the screen paints its own background.
-    Component.onCompleted: root.color = PremiumTheme.backgroundPrimary
+    // The window opens as it was left (it is shown after this).
+    Component.onCompleted: {
+        root.color = PremiumTheme.backgroundPrimary
+        screen.chatState.windowMemory.restore(root)
+    }
 
     // While an import or a save is under way the window stays, saying so, and closes itself
     // once everything is on disk.
     onClosing: close => {
         close.accepted = screen.chatState.store.mayClose();
+        if (close.accepted)
+            screen.chatState.windowMemory.save();
     }
 
     ChatScreen {

@@ -1,5 +1,6 @@
 #include "chatscreenstate.h"
 
+#include "answernotice.h"
 #include "apikeystore.h"
 #include "composer.h"
 #include "conversationfiles.h"
@@ -15,6 +16,8 @@
 #include "scrollcontroller.h"
 #include "settings.h"
 #include "statestore.h"
+#include "systemtheme.h"
+#include "windowmemory.h"
 
 ChatScreenState::ChatScreenState(QObject *parent)
     : QObject(parent)
@@ -28,7 +31,11 @@ ChatScreenState::ChatScreenState(QObject *parent)
     , _composer(new Composer(_conversations, _generation, _store, _settings, this))
     , _messageModel(new MessageListModel(this))
     , _scrollController(new ScrollController(this))
-    , _copyActions(new CopyActions(_generation, this)) {
+    , _copyActions(new CopyActions(_generation, this))
+    , _answerNotice(new AnswerNotice(_generation, _conversations, _settings,
+                                     NoticeSender::ofDesktop(this), this))
+    , _windowMemory(new WindowMemory(_settings, _store, this)) {
+    _settings->setSystemTheme(SystemTheme::ofDesktop(this));
     // The message list shows the messages on screen, and while a reply is being generated, the
     // streaming item after them.
     connect(_conversations, &ConversationList::messagesReplaced, _messageModel,

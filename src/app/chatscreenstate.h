@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+class AnswerNotice;
 class Composer;
 class ConversationFiles;
 class ConversationList;
@@ -14,8 +15,10 @@ class ModelManager;
 class ScrollController;
 class Settings;
 class StateStore;
+class WindowMemory;
 
 // The property types, complete where the meta-object code needs them.
+Q_MOC_INCLUDE("answernotice.h")
 Q_MOC_INCLUDE("composer.h")
 Q_MOC_INCLUDE("conversationfiles.h")
 Q_MOC_INCLUDE("conversationlist.h")
@@ -27,6 +30,7 @@ Q_MOC_INCLUDE("modelmanager.h")
 Q_MOC_INCLUDE("scrollcontroller.h")
 Q_MOC_INCLUDE("settings.h")
 Q_MOC_INCLUDE("statestore.h")
+Q_MOC_INCLUDE("windowmemory.h")
 
 // The chat screen's state, made of one object per area: it makes them, connects them, hands
 // them to the screen and starts them. Each QML component takes only the objects it uses.
@@ -44,6 +48,8 @@ class ChatScreenState : public QObject {
     Q_PROPERTY(MessageListModel *messageModel READ messageModel CONSTANT)
     Q_PROPERTY(ScrollController *scrollController READ scrollController CONSTANT)
     Q_PROPERTY(CopyActions *copyActions READ copyActions CONSTANT)
+    Q_PROPERTY(AnswerNotice *answerNotice READ answerNotice CONSTANT)
+    Q_PROPERTY(WindowMemory *windowMemory READ windowMemory CONSTANT)
 
 public:
     explicit ChatScreenState(QObject *parent = nullptr);
@@ -60,6 +66,8 @@ public:
     MessageListModel *messageModel() const { return _messageModel; }
     ScrollController *scrollController() const { return _scrollController; }
     CopyActions *copyActions() const { return _copyActions; }
+    AnswerNotice *answerNotice() const { return _answerNotice; }
+    WindowMemory *windowMemory() const { return _windowMemory; }
 
     // Start-up, once the screen is shown. Returns at once; the restore and the first model-list
     // load go on in the background, and the store says restored() when a conversation is on
@@ -78,4 +86,6 @@ private:
     MessageListModel *_messageModel;
     ScrollController *_scrollController;
     CopyActions *_copyActions;
+    AnswerNotice *_answerNotice;
+    WindowMemory *_windowMemory;
 };

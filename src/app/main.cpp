@@ -11,6 +11,9 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#if defined(LUMORA_TRAY_NOTICES)
+#include <QApplication>
+#endif
 #include <QWindow>
 
 #include <cstdlib>
@@ -21,7 +24,11 @@ int main(int argc, char *argv[]) {
     growHeapsInLargeSteps();
     setApplicationIdentity();
     answerInformationOptions(argc, argv);
+#if defined(LUMORA_TRAY_NOTICES)
+    QApplication app(argc, argv); // the tray's notices are widgets
+#else
     QGuiApplication app(argc, argv);
+#endif
     applyCommandLine(app);
     PremiumTheme::setPalette(PremiumThemePalette::light);
     // One running copy per settings folder: a second launch brings the first to the front.

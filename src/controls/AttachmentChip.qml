@@ -69,7 +69,7 @@ Rectangle {
             Layout.maximumWidth: implicitWidth
             text: root.fileName
             color: PremiumTheme.accent
-            font.pixelSize: 12
+            font.pixelSize: Math.round(12 * PremiumTheme.textScale)
             font.weight: Font.DemiBold
             elide: Text.ElideRight
             textFormat: Text.PlainText

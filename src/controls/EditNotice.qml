@@ -33,7 +33,7 @@ Rectangle {
             Layout.fillWidth: true
             text: "Editing a message: sending replaces it and removes the messages after it."
             color: PremiumTheme.textPrimary
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             Accessible.role: Accessible.StaticText

@@ -43,7 +43,7 @@ Rectangle {
             Layout.fillWidth: true
             text: "Lumora AI Chat"
             color: PremiumTheme.textPrimary
-            font.pixelSize: 20
+            font.pixelSize: Math.round(20 * PremiumTheme.textScale)
             font.weight: Font.ExtraBold
             font.letterSpacing: -0.4
             elide: Text.ElideRight

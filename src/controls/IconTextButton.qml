@@ -53,7 +53,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             color: root.tint
-            font.pixelSize: root.labelSize
+            font.pixelSize: Math.round(root.labelSize * PremiumTheme.textScale)
             font.weight: Font.Bold
             visible: root.labelled
         }

@@ -57,7 +57,7 @@ Popup {
             Layout.fillWidth: true
             text: "Instructions"
             color: PremiumTheme.textPrimary
-            font.pixelSize: 18
+            font.pixelSize: Math.round(18 * PremiumTheme.textScale)
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -67,7 +67,7 @@ Popup {
             Layout.fillWidth: true
             text: "Sent to the model with every question of this conversation, for example “Answer in German” or “You are a code reviewer”."
             color: PremiumTheme.textSecondary
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             wrapMode: Text.Wrap
             Accessible.name: text
         }
@@ -92,7 +92,7 @@ Popup {
                     color: PremiumTheme.textPrimary
                     placeholderText: "No instructions"
                     placeholderTextColor: PremiumTheme.textSecondary
-                    font.pixelSize: 14
+                    font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                     background: null
                     Accessible.name: "Instructions"
                     // Ctrl+Enter saves, as it sends in the input bar; Enter starts a new line.

@@ -46,7 +46,7 @@ Rectangle {
             text: "Instructions: " + root.instructions.replace(/\s+/g, " ")
             textFormat: Text.PlainText
             color: PremiumTheme.textSecondary
-            font.pixelSize: 12
+            font.pixelSize: Math.round(12 * PremiumTheme.textScale)
             font.weight: Font.DemiBold
             elide: Text.ElideRight
         }

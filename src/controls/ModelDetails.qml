@@ -54,7 +54,7 @@ IconTextButton {
                 Layout.maximumWidth: 320
                 text: root.models.selectedModel
                 color: PremiumTheme.textPrimary
-                font.pixelSize: 14
+                font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                 font.weight: Font.Bold
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
@@ -78,7 +78,7 @@ IconTextButton {
                         Layout.column: 0
                         text: modelData.label
                         color: PremiumTheme.textSecondary
-                        font.pixelSize: 13
+                        font.pixelSize: Math.round(13 * PremiumTheme.textScale)
                         textFormat: Text.PlainText
                         Accessible.ignored: true
                     }
@@ -96,7 +96,7 @@ IconTextButton {
                         Layout.maximumWidth: 220
                         text: modelData.value
                         color: PremiumTheme.textPrimary
-                        font.pixelSize: 13
+                        font.pixelSize: Math.round(13 * PremiumTheme.textScale)
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
                         textFormat: Text.PlainText

@@ -59,7 +59,7 @@ ComboBox {
     contentItem: Text {
         text: root.displayText
         color: root.hasValue ? PremiumTheme.textPrimary : PremiumTheme.textSecondary
-        font.pixelSize: 13
+        font.pixelSize: Math.round(13 * PremiumTheme.textScale)
         font.weight: Font.DemiBold
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -149,7 +149,7 @@ ComboBox {
                 color: entry.manages ? PremiumTheme.accent
                                      : root.names.length > 0 ? PremiumTheme.textPrimary
                                                              : ErrorTones.accent
-                font.pixelSize: 13
+                font.pixelSize: Math.round(13 * PremiumTheme.textScale)
                 font.weight: root.chosenIndex === entry.index || entry.manages ? Font.Bold
                                                                                : Font.Normal
                 elide: Text.ElideRight

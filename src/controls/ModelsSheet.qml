@@ -52,7 +52,7 @@ Popup {
         Layout.fillWidth: true
         Layout.topMargin: 10
         color: PremiumTheme.textPrimary
-        font.pixelSize: 15
+        font.pixelSize: Math.round(15 * PremiumTheme.textScale)
         font.weight: Font.Bold
         Accessible.role: Accessible.Heading
         Accessible.name: text
@@ -63,7 +63,7 @@ Popup {
         Layout.fillWidth: true
         visible: text.length > 0
         color: ErrorTones.text
-        font.pixelSize: 13
+        font.pixelSize: Math.round(13 * PremiumTheme.textScale)
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
@@ -74,7 +74,7 @@ Popup {
     component Quiet: Text {
         Layout.fillWidth: true
         color: PremiumTheme.textSecondary
-        font.pixelSize: 12
+        font.pixelSize: Math.round(12 * PremiumTheme.textScale)
         elide: Text.ElideRight
         textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
@@ -111,7 +111,7 @@ Popup {
                     Layout.fillWidth: true
                     text: row.name
                     color: PremiumTheme.textPrimary
-                    font.pixelSize: 14
+                    font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
@@ -168,7 +168,7 @@ Popup {
                     Layout.fillWidth: true
                     text: "Models"
                     color: PremiumTheme.textPrimary
-                    font.pixelSize: 22
+                    font.pixelSize: Math.round(22 * PremiumTheme.textScale)
                     font.weight: Font.ExtraBold
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -200,7 +200,7 @@ Popup {
                     color: PremiumTheme.textPrimary
                     selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
                     selectedTextColor: PremiumTheme.textPrimary
-                    font.pixelSize: 14
+                    font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                     leftPadding: 14
                     rightPadding: 14
                     selectByMouse: true
@@ -273,7 +273,7 @@ Popup {
                                   + (root.modelManager.pulling && root.modelManager.pullStatus.length > 0
                                      ? " — " + root.modelManager.pullStatus : "")
                             color: PremiumTheme.textPrimary
-                            font.pixelSize: 14
+                            font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                             font.weight: Font.DemiBold
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
@@ -347,7 +347,7 @@ Popup {
                         text: root.modelManager.pullMessage
                         color: root.modelManager.pullState === ModelManager.Failed
                                ? ErrorTones.text : PremiumTheme.textSecondary
-                        font.pixelSize: 13
+                        font.pixelSize: Math.round(13 * PremiumTheme.textScale)
                         wrapMode: Text.Wrap
                         textFormat: Text.PlainText
                         Accessible.role: Accessible.StaticText
@@ -489,7 +489,7 @@ Popup {
                 Layout.fillWidth: true
                 text: "Delete “" + root.deleting + "”?"
                 color: PremiumTheme.textPrimary
-                font.pixelSize: 18
+                font.pixelSize: Math.round(18 * PremiumTheme.textScale)
                 font.weight: Font.Bold
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
@@ -501,7 +501,7 @@ Popup {
                 Layout.fillWidth: true
                 text: "Its files are removed from the server's disk. Using it again means pulling it again."
                 color: PremiumTheme.textSecondary
-                font.pixelSize: 13
+                font.pixelSize: Math.round(13 * PremiumTheme.textScale)
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text

@@ -54,7 +54,7 @@ Rectangle {
             color: PremiumTheme.textPrimary
             selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
             selectedTextColor: PremiumTheme.textPrimary
-            font.pixelSize: 14
+            font.pixelSize: Math.round(14 * PremiumTheme.textScale)
             wrapMode: TextEdit.Wrap
             selectByMouse: true
             topPadding: 11

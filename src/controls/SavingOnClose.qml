@@ -64,7 +64,7 @@ Popup {
                 Layout.fillWidth: true
                 text: root.asking ? "Leave without waiting?" : "Saving…"
                 color: PremiumTheme.textPrimary
-                font.pixelSize: 18
+                font.pixelSize: Math.round(18 * PremiumTheme.textScale)
                 font.weight: Font.Bold
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.Heading
@@ -79,7 +79,7 @@ Popup {
                   ? "Your conversations are still being written to disk. If you leave now, the latest change is lost."
                   : "Your conversations are being written to disk. The window closes when they are saved."
             color: PremiumTheme.textSecondary
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             wrapMode: Text.Wrap
             Accessible.name: text
         }

@@ -24,7 +24,7 @@ TextField {
     placeholderText: "Search chats"
     placeholderTextColor: PremiumTheme.textSecondary
     font.family: "Inter Tight"
-    font.pixelSize: 13
+    font.pixelSize: Math.round(13 * PremiumTheme.textScale)
     Accessible.name: "Search chats"
     Accessible.description: "Ctrl+K"
     ToolTip.visible: root.hovered && !root.activeFocus

@@ -92,7 +92,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: root.title
                 color: root.active ? PremiumTheme.accent : PremiumTheme.textPrimary
-                font.pixelSize: 14
+                font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                 font.weight: Font.Bold
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -112,7 +112,7 @@ AbstractButton {
                 color: PremiumTheme.textPrimary
                 selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
                 selectedTextColor: PremiumTheme.textPrimary
-                font.pixelSize: 14
+                font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                 font.weight: Font.Bold
                 placeholderText: "Name"
                 placeholderTextColor: PremiumTheme.textSecondary
@@ -142,7 +142,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: root.preview
                 color: PremiumTheme.textSecondary
-                font.pixelSize: 12
+                font.pixelSize: Math.round(12 * PremiumTheme.textScale)
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 textFormat: Text.PlainText

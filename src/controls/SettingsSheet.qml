@@ -25,10 +25,12 @@ Popup {
     signal manageModelsRequested()
 
     property bool pendingDark: false
+    property bool pendingFollowsSystem: false
     property int pendingWindow: 12
     property int pendingModelContext: 0
     property bool pendingFigures: false
     property bool pendingAttachmentsSent: false
+    property bool pendingNotify: true
     // The control an opening asks for (see openAt); it takes the keys once the sheet is open.
     property string wantedControl: ""
 
@@ -57,10 +59,12 @@ Popup {
 
     onAboutToShow: {
         root.pendingDark = root.settings.isDarkTheme
+        root.pendingFollowsSystem = root.settings.themeFollowsSystem
         root.pendingWindow = root.settings.contextWindow
         root.pendingModelContext = root.settings.modelContext
         root.pendingFigures = root.settings.showAnswerFigures
         root.pendingAttachmentsSent = root.settings.attachmentsSent
+        root.pendingNotify = root.settings.notifyWhenAnswered
         urlField.text = root.settings.endpoint
         keyField.text = ApiKeyStore.key
         showKey.checked = false
@@ -120,7 +124,7 @@ Popup {
             Layout.topMargin: 8
             text: section.title
             color: PremiumTheme.textPrimary
-            font.pixelSize: 14
+            font.pixelSize: Math.round(14 * PremiumTheme.textScale)
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -237,7 +241,7 @@ Popup {
                     Layout.fillWidth: true
                     text: "Settings"
                     color: PremiumTheme.textPrimary
-                    font.pixelSize: 22
+                    font.pixelSize: Math.round(22 * PremiumTheme.textScale)
                     font.weight: Font.ExtraBold
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -251,83 +255,119 @@ Popup {
                 }
             }
 
-            // Appearance: the pending theme, shown at once in the label only.
+            // Appearance: the pending theme, shown at once in the label only. Under it, the
+            // choice to take the system's theme instead; the switch then shows the system's.
             Rectangle {
                 Layout.fillWidth: true
-                implicitHeight: appearance.implicitHeight + 28
+                implicitHeight: appearanceColumn.implicitHeight + 28
                 radius: 16
                 color: Qt.alpha(PremiumTheme.surfaceAccent, 0.10)
                 border.color: PremiumTheme.border
 
-                RowLayout {
-                    id: appearance
+                ColumnLayout {
+                    id: appearanceColumn
 
                     anchors.fill: parent
                     anchors.margins: 14
                     anchors.leftMargin: 16
+                    spacing: 8
 
-                    ColumnLayout {
+                    RowLayout {
+                        id: appearance
+
                         Layout.fillWidth: true
-                        spacing: 2
 
-                        Text {
+                        ColumnLayout {
                             Layout.fillWidth: true
-                            text: "Appearance"
-                            color: PremiumTheme.textPrimary
-                            font.pixelSize: 15
-                            font.weight: Font.Bold
-                            Accessible.role: Accessible.Heading
-                            Accessible.name: text
+                            spacing: 2
+
+                            Text {
+                                Layout.fillWidth: true
+                                text: "Appearance"
+                                color: PremiumTheme.textPrimary
+                                font.pixelSize: Math.round(15 * PremiumTheme.textScale)
+                                font.weight: Font.Bold
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: text
+                            }
+
+                            Text {
+                                objectName: "themeLabel"
+                                Layout.fillWidth: true
+                                text: !root.pendingFollowsSystem
+                                      ? (root.pendingDark ? "Dark theme" : "Light theme")
+                                      : root.settings.systemIsDark ? qsTr("Dark theme, as the system's")
+                                                                   : qsTr("Light theme, as the system's")
+                                color: PremiumTheme.textSecondary
+                                font.pixelSize: Math.round(13 * PremiumTheme.textScale)
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                            }
                         }
 
-                        Text {
-                            Layout.fillWidth: true
-                            text: root.pendingDark ? "Dark theme" : "Light theme"
-                            color: PremiumTheme.textSecondary
-                            font.pixelSize: 13
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
-                        }
-                    }
+                        Switch {
+                            id: themeSwitch
 
-                    Switch {
-                        id: themeSwitch
+                            objectName: "themeSwitch"
+                            checked: root.pendingFollowsSystem ? root.settings.systemIsDark
+                                                               : root.pendingDark
+                            enabled: !root.pendingFollowsSystem
+                            opacity: themeSwitch.enabled ? 1 : 0.5
+                            focusPolicy: Qt.StrongFocus
+                            // The track alone, flush with the card's edge.
+                            padding: 0
+                            implicitWidth: themeSwitch.indicator.implicitWidth
+                            implicitHeight: themeSwitch.indicator.implicitHeight
+                            contentItem: Item {}
+                            Accessible.name: "Dark theme"
+                            onToggled: root.pendingDark = themeSwitch.checked
 
-                        checked: root.pendingDark
-                        focusPolicy: Qt.StrongFocus
-                        // The track alone, flush with the card's edge.
-                        padding: 0
-                        implicitWidth: themeSwitch.indicator.implicitWidth
-                        implicitHeight: themeSwitch.indicator.implicitHeight
-                        contentItem: Item {}
-                        Accessible.name: "Dark theme"
-                        onToggled: root.pendingDark = themeSwitch.checked
+                            indicator: Rectangle {
+                                implicitWidth: 48
+                                implicitHeight: 28
+                                x: themeSwitch.width - width
+                                y: (themeSwitch.height - height) / 2
+                                radius: height / 2
+                                color: themeSwitch.checked ? PremiumTheme.accent
+                                                           : Qt.alpha(PremiumTheme.textSecondary, 0.25)
+                                border.width: themeSwitch.visualFocus ? 2 : 0
+                                border.color: PremiumTheme.textPrimary
 
-                        indicator: Rectangle {
-                            implicitWidth: 48
-                            implicitHeight: 28
-                            x: themeSwitch.width - width
-                            y: (themeSwitch.height - height) / 2
-                            radius: height / 2
-                            color: themeSwitch.checked ? PremiumTheme.accent
-                                                       : Qt.alpha(PremiumTheme.textSecondary, 0.25)
-                            border.width: themeSwitch.visualFocus ? 2 : 0
-                            border.color: PremiumTheme.textPrimary
+                                Rectangle {
+                                    width: 22
+                                    height: 22
+                                    radius: 11
+                                    y: 3
+                                    x: themeSwitch.checked ? parent.width - width - 3 : 3
+                                    color: "white"
 
-                            Rectangle {
-                                width: 22
-                                height: 22
-                                radius: 11
-                                y: 3
-                                x: themeSwitch.checked ? parent.width - width - 3 : 3
-                                color: "white"
-
-                                Behavior on x {
-                                    NumberAnimation {
-                                        duration: 120
+                                    Behavior on x {
+                                        NumberAnimation {
+                                            duration: 120
+                                        }
                                     }
                                 }
                             }
+                        }
+                    }
+
+                    CheckBox {
+                        id: followSystemBox
+
+                        objectName: "followSystemBox"
+                        text: qsTr("Same as the system")
+                        checked: root.pendingFollowsSystem
+                        focusPolicy: Qt.StrongFocus
+                        padding: 0
+                        Accessible.name: text
+                        onToggled: root.pendingFollowsSystem = followSystemBox.checked
+
+                        contentItem: Text {
+                            leftPadding: followSystemBox.indicator.width + 8
+                            text: followSystemBox.text
+                            color: PremiumTheme.textPrimary
+                            font.pixelSize: Math.round(14 * PremiumTheme.textScale)
+                            verticalAlignment: Text.AlignVCenter
                         }
                     }
                 }
@@ -356,7 +396,7 @@ Popup {
                     contentItem: Text {
                         text: windowBox.displayText
                         color: PremiumTheme.textPrimary
-                        font.pixelSize: 14
+                        font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                     }
@@ -385,7 +425,7 @@ Popup {
                         contentItem: Text {
                             text: choice.modelData
                             color: PremiumTheme.textPrimary
-                            font.pixelSize: 14
+                            font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                             font.weight: windowBox.currentIndex === choice.index ? Font.Bold
                                                                                  : Font.Normal
                             verticalAlignment: Text.AlignVCenter
@@ -447,7 +487,7 @@ Popup {
                           + "makes the server load the model again."
                     wrapMode: Text.Wrap
                     color: PremiumTheme.textSecondary
-                    font.pixelSize: 12
+                    font.pixelSize: Math.round(12 * PremiumTheme.textScale)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -470,7 +510,7 @@ Popup {
                         leftPadding: figuresBox.indicator.width + 8
                         text: figuresBox.text
                         color: PremiumTheme.textPrimary
-                        font.pixelSize: 14
+                        font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                         verticalAlignment: Text.AlignVCenter
                     }
                 }
@@ -480,7 +520,41 @@ Popup {
                     text: "Tokens, speed and time, in small text under each finished reply."
                     wrapMode: Text.Wrap
                     color: PremiumTheme.textSecondary
-                    font.pixelSize: 12
+                    font.pixelSize: Math.round(12 * PremiumTheme.textScale)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+
+            Section {
+                title: qsTr("Notices")
+
+                CheckBox {
+                    id: notifyBox
+
+                    objectName: "notifyBox"
+                    text: qsTr("Tell me when an answer is ready")
+                    checked: root.pendingNotify
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: text
+                    onToggled: root.pendingNotify = notifyBox.checked
+
+                    contentItem: Text {
+                        leftPadding: notifyBox.indicator.width + 8
+                        text: notifyBox.text
+                        color: PremiumTheme.textPrimary
+                        font.pixelSize: Math.round(14 * PremiumTheme.textScale)
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+
+                Text {
+                    Layout.fillWidth: true
+                    // One literal, for the translation tools.
+                    text: qsTr("A desktop notice when a reply ends while the window is in the background; clicking it opens that conversation.")
+                    wrapMode: Text.Wrap
+                    color: PremiumTheme.textSecondary
+                    font.pixelSize: Math.round(12 * PremiumTheme.textScale)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -499,7 +573,7 @@ Popup {
                     color: PremiumTheme.textPrimary
                     selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
                     selectedTextColor: PremiumTheme.textPrimary
-                    font.pixelSize: 14
+                    font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                     leftPadding: 14
                     rightPadding: 14
                     selectByMouse: true
@@ -522,7 +596,7 @@ Popup {
                         text: root.modelManager.serverVersion
                         color: root.modelManager.connected ? PremiumTheme.textSecondary
                                                            : ErrorTones.text
-                        font.pixelSize: 12
+                        font.pixelSize: Math.round(12 * PremiumTheme.textScale)
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
@@ -557,7 +631,7 @@ Popup {
                     color: PremiumTheme.textPrimary
                     selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
                     selectedTextColor: PremiumTheme.textPrimary
-                    font.pixelSize: 14
+                    font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                     leftPadding: 14
                     rightPadding: showKey.width + 10
                     selectByMouse: true
@@ -590,7 +664,7 @@ Popup {
                     visible: ApiKeyStore.runOnly
                     text: "No keychain service found: the API key is kept for this run only."
                     color: PremiumTheme.textSecondary
-                    font.pixelSize: 12
+                    font.pixelSize: Math.round(12 * PremiumTheme.textScale)
                     elide: Text.ElideRight
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -639,6 +713,8 @@ Popup {
                     root.settings.modelContext = root.pendingModelContext
                     root.settings.showAnswerFigures = root.pendingFigures
                     root.settings.attachmentsSent = root.pendingAttachmentsSent
+                    root.settings.themeFollowsSystem = root.pendingFollowsSystem
+                    root.settings.notifyWhenAnswered = root.pendingNotify
                     root.awaitedSave = root.store.saveSettings(urlField.text, root.pendingWindow,
                                                                root.pendingDark)
                 }
@@ -650,7 +726,7 @@ Popup {
                 contentItem: Text {
                     text: saveButton.text
                     color: "white"
-                    font.pixelSize: 15
+                    font.pixelSize: Math.round(15 * PremiumTheme.textScale)
                     font.weight: Font.Bold
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -19,7 +19,7 @@ ComboBox {
     contentItem: Text {
         text: root.displayText
         color: PremiumTheme.textPrimary
-        font.pixelSize: 14
+        font.pixelSize: Math.round(14 * PremiumTheme.textScale)
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
@@ -51,7 +51,7 @@ ComboBox {
         contentItem: Text {
             text: choice.modelData
             color: PremiumTheme.textPrimary
-            font.pixelSize: 14
+            font.pixelSize: Math.round(14 * PremiumTheme.textScale)
             font.weight: root.currentIndex === choice.index ? Font.Bold : Font.Normal
             verticalAlignment: Text.AlignVCenter
         }

@@ -39,7 +39,11 @@ Rectangle {
     property color bottomColor: PremiumTheme.isDark ? PremiumTheme.sidebarTint
                                                     : Qt.alpha(PremiumTheme.inputGlass, 0.8)
 
-    implicitWidth: root.settings.sidebarCollapsed ? 64 : 280
+    // Wider with larger text where the window has room, so that the heading's row still holds
+    // its buttons; in a narrow window the conversation keeps the room and the heading gives way.
+    readonly property int textRoom: root.Window.width >= 1000
+                                    ? Math.round(Math.max(0, PremiumTheme.textScale - 1) * 100) : 0
+    implicitWidth: root.settings.sidebarCollapsed ? 64 : 280 + root.textRoom
     clip: true
     gradient: Gradient {
         GradientStop {
@@ -52,7 +56,10 @@ Rectangle {
         }
     }
 
+    // Not before the window is shown: a fold restored at start is there from the first frame.
     Behavior on implicitWidth {
+        enabled: root.Window.window ? root.Window.window.visible : false
+
         NumberAnimation {
             duration: 220
             easing.type: Easing.Bezier
@@ -110,9 +117,12 @@ Rectangle {
             }
 
             Text {
+                Layout.fillWidth: true
+                Layout.preferredWidth: implicitWidth
                 text: "Chats"
+                elide: Text.ElideRight
                 color: PremiumTheme.textPrimary
-                font.pixelSize: 22
+                font.pixelSize: Math.round(22 * PremiumTheme.textScale)
                 font.weight: Font.ExtraBold
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -170,7 +180,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         text: newButton.text
                         color: "white"
-                        font.pixelSize: 13
+                        font.pixelSize: Math.round(13 * PremiumTheme.textScale)
                         font.weight: Font.Bold
                     }
                 }
@@ -210,7 +220,7 @@ Rectangle {
                 text: root.conversations.searchQuery.trim().length > 0 ? "No matches"
                                                                        : "No chats yet"
                 color: PremiumTheme.textSecondary
-                font.pixelSize: 14
+                font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                 visible: list.count === 0
             }
 

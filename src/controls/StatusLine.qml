@@ -34,7 +34,7 @@ Rectangle {
             Layout.fillWidth: true
             text: root.models.status
             color: root.textTone
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             Accessible.role: Accessible.AlertMessage

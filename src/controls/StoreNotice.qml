@@ -52,7 +52,7 @@ Rectangle {
             wrapMode: Text.Wrap
             color: PremiumTheme.textSecondary
             font.family: "Inter Tight"
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
 
             TextMetrics {
                 id: oneLine

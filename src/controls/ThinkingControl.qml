@@ -66,7 +66,7 @@ ComboBox {
             visible: !root.compact
             text: root.displayText
             color: PremiumTheme.textPrimary
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             font.weight: Font.DemiBold
             textFormat: Text.PlainText
         }
@@ -101,7 +101,7 @@ ComboBox {
         contentItem: Text {
             text: entry.modelData.text
             color: PremiumTheme.textPrimary
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             font.weight: root.chosenIndex === entry.index ? Font.Bold : Font.Normal
             textFormat: Text.PlainText
             verticalAlignment: Text.AlignVCenter

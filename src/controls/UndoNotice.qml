@@ -36,7 +36,7 @@ Rectangle {
         wrapMode: Text.Wrap
         color: PremiumTheme.cardGlass
         font.family: "Inter Tight"
-        font.pixelSize: 13
+        font.pixelSize: Math.round(13 * PremiumTheme.textScale)
         font.weight: Font.Medium
     }
 
@@ -68,7 +68,7 @@ Rectangle {
             text: undo.text
             color: PremiumTheme.isDark ? PremiumTheme.accent : PremiumTheme.glow
             font.family: "Inter Tight"
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             font.weight: Font.Bold
         }
 

@@ -49,7 +49,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             color: root.tint
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             font.weight: Font.Bold
             visible: !root.compact
         }

@@ -1,6 +1,9 @@
 #include "settings.h"
 
 #include "premiumtheme.h"
+#include "systemtheme.h"
+
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,11 +34,79 @@ void Settings::setContextWindow(int window) {
 }
 
 void Settings::setDarkTheme(bool dark) {
-    PremiumTheme::setPalette(dark ? PremiumThemePalette::dark : PremiumThemePalette::light);
-    if (_isDarkTheme == dark)
-        return;
+    const bool changed = _isDarkTheme != dark;
     _isDarkTheme = dark;
-    Q_EMIT isDarkThemeChanged();
+    showTheme();
+    if (changed)
+        Q_EMIT isDarkThemeChanged();
+}
+
+void Settings::setThemeFollowsSystem(bool follows) {
+    const bool changed = _themeFollowsSystem != follows;
+    _themeFollowsSystem = follows;
+    showTheme();
+    if (changed)
+        Q_EMIT themeFollowsSystemChanged();
+}
+
+bool Settings::systemIsDark() const {
+    return _systemTheme && _systemTheme->isDark();
+}
+
+void Settings::setSystemTheme(SystemTheme *system) {
+    if (_systemTheme == system)
+        return;
+    if (_systemTheme)
+        disconnect(_systemTheme, nullptr, this, nullptr);
+    _systemTheme = system;
+    if (system)
+        connect(system, &SystemTheme::darkChanged, this, [this] {
+            if (_themeFollowsSystem)
+                showTheme();
+            Q_EMIT systemIsDarkChanged();
+        });
+    if (_themeFollowsSystem)
+        showTheme();
+    Q_EMIT systemIsDarkChanged();
+}
+
+void Settings::setTextScale(int percent) {
+    // The step nearest to it; of two as near, the smaller.
+    int step = textScaleSteps.first();
+    for (int candidate : textScaleSteps)
+        if (std::abs(candidate - percent) < std::abs(step - percent))
+            step = candidate;
+    PremiumTheme::setTextScale(step / 100.0);
+    if (_textScale == step)
+        return;
+    _textScale = step;
+    Q_EMIT textScaleChanged();
+}
+
+void Settings::enlargeText() {
+    const qsizetype at = textScaleSteps.indexOf(_textScale);
+    setTextScale(textScaleSteps.at(std::min(at + 1, textScaleSteps.size() - 1)));
+}
+
+void Settings::shrinkText() {
+    const qsizetype at = textScaleSteps.indexOf(_textScale);
+    setTextScale(textScaleSteps.at(std::max<qsizetype>(at - 1, 0)));
+}
+
+void Settings::resetTextScale() {
+    setTextScale(100);
+}
+
+void Settings::setNotifyWhenAnswered(bool notify) {
+    if (_notifyWhenAnswered == notify)
+        return;
+    _notifyWhenAnswered = notify;
+    Q_EMIT notifyWhenAnsweredChanged();
+}
+
+void Settings::showTheme() {
+    const bool dark = _themeFollowsSystem ? systemIsDark() : _isDarkTheme;
+    PremiumTheme::setPalette(dark ? PremiumThemePalette::dark : PremiumThemePalette::light);
 }
 
 void Settings::setSidebarCollapsed(bool collapsed) {

@@ -2,8 +2,11 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+class SystemTheme;
 
 // What the Settings sheet sets: the model server's base URL, how many messages of history a
 // prompt carries, and the theme, which the store saves and restores; and how the screen is laid
@@ -32,6 +35,18 @@ class Settings : public QObject {
     // question.
     Q_PROPERTY(bool attachmentsSent READ attachmentsSent WRITE setAttachmentsSent NOTIFY
                    attachmentsSentChanged)
+    // The theme is the system's, light or dark as the desktop says, whatever isDarkTheme holds;
+    // isDarkTheme keeps the user's own choice for when this is off.
+    Q_PROPERTY(bool themeFollowsSystem READ themeFollowsSystem WRITE setThemeFollowsSystem NOTIFY
+                   themeFollowsSystemChanged)
+    // What the desktop says now (without a desktop to ask: false).
+    Q_PROPERTY(bool systemIsDark READ systemIsDark NOTIFY systemIsDarkChanged)
+    // The size of the window's text, in percent of its size as designed: one of
+    // textScaleSteps. Changed by the keyboard, saved at once.
+    Q_PROPERTY(int textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged)
+    // A desktop notice when a reply ends while the window is not the active one.
+    Q_PROPERTY(bool notifyWhenAnswered READ notifyWhenAnswered WRITE setNotifyWhenAnswered NOTIFY
+                   notifyWhenAnsweredChanged)
 
 public:
     using QObject::QObject;
@@ -39,6 +54,7 @@ public:
     static QString defaultEndpoint();
     static inline const QList<int> contextWindowOptionsList{4, 8, 12, 16, 24, 32};
     static inline const QList<int> modelContextOptionsList{4096, 8192, 16384, 32768, 65536, 131072};
+    static inline const QList<int> textScaleSteps{80, 90, 100, 110, 125, 150};
 
     QString endpoint() const { return _endpoint; }
     int contextWindow() const { return _contextWindow; }
@@ -59,6 +75,26 @@ public:
     void setContextWindow(int window);
     // The palette follows, whether or not the value changes.
     void setDarkTheme(bool dark);
+
+    bool themeFollowsSystem() const { return _themeFollowsSystem; }
+    // The palette follows.
+    void setThemeFollowsSystem(bool follows);
+    bool systemIsDark() const;
+    // Where the system's theme comes from; the palette follows its changes while the theme
+    // follows the system.
+    void setSystemTheme(SystemTheme *system);
+
+    int textScale() const { return _textScale; }
+    // A size between the steps is taken as the nearest step; below or above them, as the
+    // first or the last. The theme's text scale follows.
+    void setTextScale(int percent);
+    // One step up or down (none past the ends), or back to 100 %.
+    Q_INVOKABLE void enlargeText();
+    Q_INVOKABLE void shrinkText();
+    Q_INVOKABLE void resetTextScale();
+
+    bool notifyWhenAnswered() const { return _notifyWhenAnswered; }
+    void setNotifyWhenAnswered(bool notify);
 
     // The sidebar folded to its icons.
     bool sidebarCollapsed() const { return _sidebarCollapsed; }
@@ -81,10 +117,17 @@ Q_SIGNALS:
     void showAnswerFiguresChanged();
     void thinkModeChanged();
     void attachmentsSentChanged();
+    void themeFollowsSystemChanged();
+    void systemIsDarkChanged();
+    void textScaleChanged();
+    void notifyWhenAnsweredChanged();
     // The sheet's values were applied; saving them follows.
     void applied();
 
 private:
+    // The palette the settings call for now.
+    void showTheme();
+
     QString _endpoint = defaultEndpoint();
     int _contextWindow = 12;
     bool _isDarkTheme = false;
@@ -93,4 +136,8 @@ private:
     bool _showAnswerFigures = false;
     QString _thinkMode;
     bool _attachmentsSent = false;
+    bool _themeFollowsSystem = false;
+    int _textScale = 100;
+    bool _notifyWhenAnswered = true;
+    QPointer<SystemTheme> _systemTheme;
 };

@@ -35,6 +35,9 @@ const QString kModelContext = u"model_context"_s;
 const QString kShowAnswerFigures = u"show_answer_figures"_s;
 const QString kThinkMode = u"think_mode"_s;
 const QString kAttachmentsSent = u"attachments_sent"_s;
+const QString kThemeFollowsSystem = u"theme_follows_system"_s;
+const QString kTextScale = u"text_scale"_s;
+const QString kNotifyWhenAnswered = u"notify_when_answered"_s;
 
 // `reset` names what the restore could not read and set to its default.
 QString keptNotice(const QString &path, const QStringList &reset) {
@@ -74,6 +77,11 @@ StateStore::StateStore(ConversationList *conversations, Settings *settings, QObj
     // Chosen beside the model selector, not in the sheet: kept at once. The restore's own
     // setting of it is saved with the next change.
     connect(_settings, &Settings::thinkModeChanged, this, [this] {
+        if (!_restoring)
+            save();
+    });
+    // So is the text size, changed by the keyboard.
+    connect(_settings, &Settings::textScaleChanged, this, [this] {
         if (!_restoring)
             save();
     });
@@ -131,6 +139,9 @@ QCoro::Task<bool> StateStore::save() {
     setting(kShowAnswerFigures, _settings->showAnswerFigures(), !_settings->showAnswerFigures());
     setting(kThinkMode, _settings->thinkMode(), _settings->thinkMode().isEmpty());
     setting(kAttachmentsSent, _settings->attachmentsSent(), !_settings->attachmentsSent());
+    setting(kThemeFollowsSystem, _settings->themeFollowsSystem(), !_settings->themeFollowsSystem());
+    setting(kTextScale, qint64(_settings->textScale()), _settings->textScale() == 100);
+    setting(kNotifyWhenAnswered, _settings->notifyWhenAnswered(), _settings->notifyWhenAnswered());
     const StoreWrite outcome = co_await prefs->setValues(std::move(values));
     if (self)
         takeSaveOutcome(outcome);
@@ -312,6 +323,10 @@ QCoro::Task<> StateStore::readSavedState() {
             _settings->setContextWindow(static_cast<int>(std::clamp<qint64>(
                 *window, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     });
+    bool followsSystem = false;
+    readKey(u"the system theme choice"_s,
+            [&] { followsSystem = prefs->getBool(kThemeFollowsSystem).value_or(false); });
+    _settings->setThemeFollowsSystem(followsSystem);
     bool dark = false;
     readKey(u"the theme"_s, [&] { dark = prefs->getBool(kDarkTheme).value_or(false); });
     _settings->setDarkTheme(dark);
@@ -333,6 +348,13 @@ QCoro::Task<> StateStore::readSavedState() {
     _settings->setThinkMode(thinkMode);
     readKey(u"the attached files' choice"_s, [&] {
         _settings->setAttachmentsSent(prefs->getBool(kAttachmentsSent).value_or(false));
+    });
+    readKey(u"the answer notices"_s, [&] {
+        _settings->setNotifyWhenAnswered(prefs->getBool(kNotifyWhenAnswered).value_or(true));
+    });
+    readKey(u"the text size"_s, [&] {
+        _settings->setTextScale(int(std::clamp<qint64>(prefs->getInt(kTextScale).value_or(100), 0,
+                                                       std::numeric_limits<int>::max())));
     });
 
     QList<ChatSession> sessions;

@@ -64,7 +64,7 @@ Rectangle {
                 text: root.language
                 textFormat: Text.PlainText
                 Accessible.ignored: true // said in the block's name
-                font.pixelSize: 12
+                font.pixelSize: Math.round(12 * PremiumTheme.textScale)
                 font.weight: Font.Bold
                 color: PremiumTheme.isDark ? PremiumTheme.textPrimary : PremiumTheme.accent
             }
@@ -128,7 +128,7 @@ Rectangle {
             selectByMouse: true
             persistentSelection: true
             font.family: "Fira Code"
-            font.pixelSize: 14
+            font.pixelSize: Math.round(14 * PremiumTheme.textScale)
             // Code shows the characters it holds (`->` stays two characters, not an arrow), and
             // Latin text is drawn without the font's shaping rules: several times faster to lay out.
             font.preferShaping: false

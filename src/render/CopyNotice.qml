@@ -26,7 +26,7 @@ Rectangle {
         textFormat: Text.PlainText
         color: PremiumTheme.cardGlass
         font.family: "Inter Tight"
-        font.pixelSize: 14
+        font.pixelSize: Math.round(14 * PremiumTheme.textScale)
         font.weight: Font.Medium
     }
 

@@ -43,7 +43,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Math.round(12 * PremiumTheme.textScale)
             font.weight: Font.DemiBold
             color: PremiumTheme.textSecondary
         }

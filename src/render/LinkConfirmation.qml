@@ -67,7 +67,7 @@ Popup {
             Layout.fillWidth: true
             text: "Open this link?"
             color: PremiumTheme.textPrimary
-            font.pixelSize: 18
+            font.pixelSize: Math.round(18 * PremiumTheme.textScale)
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -83,7 +83,7 @@ Popup {
             elide: Text.ElideRight
             color: PremiumTheme.textPrimary
             font.family: "Fira Code"
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             Accessible.name: "Address: " + text
         }
 
@@ -97,7 +97,7 @@ Popup {
             textFormat: Text.PlainText
             wrapMode: Text.WrapAnywhere
             color: root.writtenHost.length > 0 ? ErrorTones.text : PremiumTheme.textSecondary
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             font.weight: Font.DemiBold
             Accessible.name: text
         }
@@ -108,7 +108,7 @@ Popup {
             visible: !root.canOpen
             text: "Only web and e-mail links open in the browser. This one can be copied."
             color: PremiumTheme.textSecondary
-            font.pixelSize: 13
+            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             wrapMode: Text.Wrap
             Accessible.name: text
         }

@@ -21,7 +21,7 @@ TextEdit {
     activeFocusOnPress: false
     color: root.secondary ? PremiumTheme.textSecondary : PremiumTheme.textPrimary
     font.family: "Inter Tight"
-    font.pixelSize: root.secondary ? 14 : 16
+    font.pixelSize: Math.round((root.secondary ? 14 : 16) * PremiumTheme.textScale)
     font.weight: Font.Medium
     // The start of the text as its name; the whole text through the document.
     Accessible.role: Accessible.StaticText

@@ -52,13 +52,26 @@ Item {
 
         Item {
             width: parent.width
-            height: copyPill.height
+            height: actions.height
 
-            Row {
+            // At the right end, on one line while they fit; where the bubble is narrower (a
+            // narrow window, large text) they wrap, in the same order.
+            Flow {
+                id: actions
+
+                // The pills shown, side by side (from what shows them, not `visible`, which is
+                // false while the bubble itself is hidden).
+                readonly property real oneLine: copyPill.implicitWidth
+                    + (root.isReply ? markdownPill.implicitWidth + actions.spacing : 0)
+                    + (root.canRegenerate ? regeneratePill.implicitWidth + actions.spacing : 0)
+
                 anchors.right: parent.right
+                width: Math.min(parent.width, actions.oneLine)
                 spacing: 6
 
                 CopyPill {
+                    id: regeneratePill
+
                     objectName: "regeneratePill"
                     visible: root.canRegenerate
                     iconName: "refresh"
@@ -68,6 +81,8 @@ Item {
                 }
 
                 CopyPill {
+                    id: markdownPill
+
                     objectName: "markdownPill"
                     visible: root.isReply
                     iconName: "content_copy"

@@ -15,9 +15,10 @@ ReplyColumn {
 
     spacing: 6
     model: root.content
-    textFont: Qt.font({ family: "Inter Tight", pixelSize: root.secondary ? 14 : 16,
+    textFont: Qt.font({ family: "Inter Tight",
+                        pixelSize: Math.round((root.secondary ? 14 : 16) * PremiumTheme.textScale),
                         weight: Font.Medium })
-    codeFont: Qt.font({ family: "Fira Code", pixelSize: 14 })
+    codeFont: Qt.font({ family: "Fira Code", pixelSize: Math.round(14 * PremiumTheme.textScale) })
 
     textDelegate: Component {
         MarkdownBlock {

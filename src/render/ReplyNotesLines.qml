@@ -38,7 +38,7 @@ Column {
                 wrapMode: Text.Wrap
                 color: PremiumTheme.textPrimary
                 font.family: "Inter Tight"
-                font.pixelSize: 13
+                font.pixelSize: Math.round(13 * PremiumTheme.textScale)
                 font.weight: Font.Medium
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -63,7 +63,7 @@ Column {
         elide: Text.ElideRight
         color: PremiumTheme.textSecondary
         font.family: "Inter Tight"
-        font.pixelSize: 12
+        font.pixelSize: Math.round(12 * PremiumTheme.textScale)
         font.weight: Font.Medium
         Accessible.role: Accessible.StaticText
         Accessible.name: text

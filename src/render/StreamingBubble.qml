@@ -113,7 +113,7 @@ Item {
             wrapMode: Text.Wrap
             color: PremiumTheme.isDark ? "#EF4444" : "#D32F2F"
             font.family: "Inter Tight"
-            font.pixelSize: 16
+            font.pixelSize: Math.round(16 * PremiumTheme.textScale)
             font.weight: Font.Medium
         }
     }

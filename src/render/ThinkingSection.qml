@@ -57,7 +57,7 @@ Column {
                 textFormat: Text.PlainText
                 color: PremiumTheme.textSecondary
                 font.family: "Inter Tight"
-                font.pixelSize: 14
+                font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                 font.weight: Font.DemiBold
             }
         }

@@ -40,7 +40,7 @@ Item {
         activeFocusOnPress: false
         color: "white"
         font.family: "Inter Tight"
-        font.pixelSize: 16
+        font.pixelSize: Math.round(16 * PremiumTheme.textScale)
         font.weight: Font.Medium
         Accessible.role: Accessible.StaticText
         Accessible.name: text

@@ -7,6 +7,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 using namespace SafeMarkdown;
@@ -105,7 +107,8 @@ void replaceImagesWithAltText(QTextDocument &document) {
     }
 }
 
-void applyStyles(QTextDocument &document, const Colors &colors) {
+void applyStyles(QTextDocument &document, const Colors &colors, qreal textScale) {
+    const auto scaled = [textScale](int pixels) { return int(std::lround(pixels * textScale)); };
     // Collected first and applied after: changing formats while walking them would merge and
     // split the fragments under the walk.
     struct BlockChange {
@@ -144,15 +147,15 @@ void applyStyles(QTextDocument &document, const Colors &colors) {
             if (format.fontFixedPitch() || format.hasProperty(QTextFormat::FontFamilies)) {
                 // Inline code and code inside the Markdown: the application's monospace face.
                 format.setFontFamilies(QStringList{u"Fira Code"_s, u"monospace"_s});
-                format.setProperty(QTextFormat::FontPixelSize, 15);
+                format.setProperty(QTextFormat::FontPixelSize, scaled(15));
                 format.setFontWeight(QFont::Normal);
                 format.setFontStyleStrategy(QFont::PreferNoShaping); // as in code blocks
             } else if (level > 0) {
                 const TextStyle style = headingStyle(level);
-                format.setProperty(QTextFormat::FontPixelSize, style.pixelSize);
+                format.setProperty(QTextFormat::FontPixelSize, scaled(style.pixelSize));
                 format.setFontWeight(style.weight);
             } else {
-                format.setProperty(QTextFormat::FontPixelSize, 16);
+                format.setProperty(QTextFormat::FontPixelSize, scaled(16));
                 format.setFontWeight(format.fontWeight() >= QFont::Bold ? QFont::Bold
                                                                         : QFont::Medium);
             }
@@ -178,10 +181,11 @@ void applyStyles(QTextDocument &document, const Colors &colors) {
 
 } // namespace
 
-QTextDocumentFragment SafeMarkdown::toFragment(const QString &markdown, const Colors &colors) {
+QTextDocumentFragment SafeMarkdown::toFragment(const QString &markdown, const Colors &colors,
+                                               qreal textScale) {
     InertDocument document;
     parseInto(document, markdown);
     replaceImagesWithAltText(document);
-    applyStyles(document, colors);
+    applyStyles(document, colors, textScale);
     return QTextDocumentFragment(&document);
 }

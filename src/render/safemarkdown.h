@@ -16,7 +16,9 @@ struct Colors {
     QColor rule; // table grid and horizontal rules
 };
 
-// A piece of document to copy into a shown one.
-QTextDocumentFragment toFragment(const QString &markdown, const Colors &colors);
+// A piece of document to copy into a shown one; its sizes of text are the designed ones times
+// `textScale`.
+QTextDocumentFragment toFragment(const QString &markdown, const Colors &colors,
+                                 qreal textScale = 1);
 
 } // namespace SafeMarkdown

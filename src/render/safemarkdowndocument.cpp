@@ -12,6 +12,8 @@ SafeMarkdownDocument::SafeMarkdownDocument(QObject *parent)
     : QObject(parent) {
     connect(PremiumTheme::instance(), &PremiumTheme::paletteChanged, this,
             &SafeMarkdownDocument::show);
+    connect(PremiumTheme::instance(), &PremiumTheme::textScaleChanged, this,
+            &SafeMarkdownDocument::show);
 }
 
 void SafeMarkdownDocument::setTarget(QQuickTextDocument *target) {
@@ -35,8 +37,9 @@ void SafeMarkdownDocument::show() {
         return;
     QTextDocument *shown = _target->textDocument();
     shown->setUndoRedoEnabled(false);
-    const QTextDocumentFragment safe = SafeMarkdown::toFragment(
-        _markdown, {PremiumTheme::instance()->accent(), PremiumTheme::instance()->border()});
+    const PremiumTheme *theme = PremiumTheme::instance();
+    const QTextDocumentFragment safe =
+        SafeMarkdown::toFragment(_markdown, {theme->accent(), theme->border()}, theme->textScale());
     QTextCursor cursor(shown);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);

@@ -8,7 +8,8 @@
 // Shows a reply's Markdown in a TextEdit's document, made safe by SafeMarkdown. The text is
 // parsed and styled in a document that loads nothing and is never laid out, then copied into
 // the shown document in one edit, so the shown text is laid out once per change. Links and rules
-// take the theme's colours, and a change of theme shows the text again, once. Nothing is shown
+// take the theme's colours, the text its scale, and a change of either shows the text again,
+// once. Nothing is shown
 // before `target` is set: set it once the TextEdit is complete (completing lays it out again).
 class SafeMarkdownDocument : public QObject {
     Q_OBJECT

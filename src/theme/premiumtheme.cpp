@@ -23,3 +23,11 @@ void PremiumTheme::setPalette(const PremiumThemePalette &palette) {
     theme->_palette = &palette;
     Q_EMIT theme->paletteChanged();
 }
+
+void PremiumTheme::setTextScale(qreal scale) {
+    PremiumTheme *theme = instance();
+    if (qFuzzyCompare(theme->_textScale, scale))
+        return;
+    theme->_textScale = scale;
+    Q_EMIT theme->textScaleChanged();
+}

@@ -10,7 +10,10 @@ class QQmlEngine;
 class QJSEngine;
 
 // The current palette, one for the whole application. QML reads it as the singleton
-// PremiumTheme; C++ switches it with setPalette() at the few points that may.
+// PremiumTheme; C++ switches it with setPalette() at the few points that may. It also holds the
+// text scale: every size of text on screen is its size at 100 % times textScale, taken where
+// the size is given (`Math.round(14 * PremiumTheme.textScale)`), so the whole window's text
+// grows and shrinks together.
 class PremiumTheme : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,6 +33,8 @@ class PremiumTheme : public QObject {
     Q_PROPERTY(QColor textPrimary READ textPrimary NOTIFY paletteChanged)
     Q_PROPERTY(QColor textSecondary READ textSecondary NOTIFY paletteChanged)
     Q_PROPERTY(bool isDark READ isDark NOTIFY paletteChanged)
+    // 1 is the text as designed; 0.8 to 1.5.
+    Q_PROPERTY(qreal textScale READ textScale NOTIFY textScaleChanged)
 
 public:
     static PremiumTheme *instance();
@@ -37,6 +42,7 @@ public:
 
     static const PremiumThemePalette &palette() { return *instance()->_palette; }
     static void setPalette(const PremiumThemePalette &palette);
+    static void setTextScale(qreal scale);
 
     QColor backgroundPrimary() const { return QColor::fromRgba(_palette->backgroundPrimary); }
     QColor sidebarTint() const { return QColor::fromRgba(_palette->sidebarTint); }
@@ -52,12 +58,15 @@ public:
     QColor textPrimary() const { return QColor::fromRgba(_palette->textPrimary); }
     QColor textSecondary() const { return QColor::fromRgba(_palette->textSecondary); }
     bool isDark() const { return _palette->isDark; }
+    qreal textScale() const { return _textScale; }
 
 Q_SIGNALS:
     void paletteChanged();
+    void textScaleChanged();
 
 private:
     explicit PremiumTheme(QObject *parent = nullptr);
 
     const PremiumThemePalette *_palette = &PremiumThemePalette::light;
+    qreal _textScale = 1;
 };

@@ -1,6 +1,7 @@
 list(APPEND LUMORA_SOURCES
     theme/premiumthemepalette.h
     theme/premiumtheme.h theme/premiumtheme.cpp
+    theme/systemtheme.h theme/systemtheme.cpp
 )
 list(APPEND LUMORA_QML
     theme/Icon.qml

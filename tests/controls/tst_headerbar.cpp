@@ -353,6 +353,64 @@ private Q_SLOTS:
         QCOMPARE(t.saved().value(u"attachments_sent"_s), QJsonValue(true));
     }
 
+    // "Same as the system" and "Tell me when an answer is ready": pending like the rest, applied
+    // by "Save settings" and then written as extra keys only when not at their defaults.
+    void systemThemeAndNotices_data() {
+        QTest::addColumn<bool>("follow");
+        QTest::addColumn<bool>("notifyOff");
+        QTest::addColumn<bool>("save");
+        QTest::newRow("follow the system") << true << false << true;
+        QTest::newRow("notices off") << false << true << true;
+        QTest::newRow("both, then closed") << true << true << false;
+        QTest::newRow("neither") << false << false << true;
+    }
+    void systemThemeAndNotices() {
+        QFETCH(bool, follow);
+        QFETCH(bool, notifyOff);
+        QFETCH(bool, save);
+        Header t;
+        QVERIFY(t.setUp());
+        QVERIFY(t.openSheet());
+        QQuickItem *followBox = findByObjectName(t.content(), u"followSystemBox"_s);
+        QQuickItem *notifyBox = findByObjectName(t.content(), u"notifyBox"_s);
+        QVERIFY(followBox && notifyBox);
+        QVERIFY(!followBox->property("checked").toBool());
+        QVERIFY(notifyBox->property("checked").toBool());
+        QVERIFY(t.themeSwitch()->isEnabled());
+        if (follow) {
+            clickItem(followBox);
+            // The switch shows the system's theme and cannot be moved.
+            QVERIFY(!t.themeSwitch()->isEnabled());
+            QCOMPARE(t.themeSwitch()->property("checked").toBool(),
+                     t.state().settings()->systemIsDark());
+        }
+        if (notifyOff)
+            clickItem(notifyBox);
+        QVERIFY(!t.state().settings()->themeFollowsSystem());
+        QVERIFY(t.state().settings()->notifyWhenAnswered());
+
+        QSignalSpy saved(t.state().store(), &StateStore::settingsSaved);
+        if (save)
+            clickItem(findButton(t.content(), u"Save settings"_s));
+        else
+            QTest::keyClick(t.h.window(), Qt::Key_Escape);
+        QTRY_VERIFY(t.sheetGone());
+        QCOMPARE(t.state().settings()->themeFollowsSystem(), follow && save);
+        QCOMPARE(t.state().settings()->notifyWhenAnswered(), !(notifyOff && save));
+        if (!save) {
+            QVERIFY(!QFile::exists(t.f.storePath()));
+            return;
+        }
+        QCOMPARE(saved.count(), 1);
+        const QJsonObject store = t.saved();
+        QCOMPARE(store.contains(u"theme_follows_system"_s), follow);
+        QCOMPARE(store.contains(u"notify_when_answered"_s), notifyOff);
+        if (follow)
+            QCOMPARE(store.value(u"theme_follows_system"_s), QJsonValue(true));
+        if (notifyOff)
+            QCOMPARE(store.value(u"notify_when_answered"_s), QJsonValue(false));
+    }
+
     // The API key field is masked until the eye shows it; the key is saved apart from the
     // preferences, and without a keychain the sheet says it lasts for this run only.
     void apiKey() {
