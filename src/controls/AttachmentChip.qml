@@ -25,7 +25,7 @@ Rectangle {
     border.color: Qt.alpha(PremiumTheme.surfaceAccent, 0.55)
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Attached file " + root.fileName
+    Accessible.name: qsTr("Attached file %1").arg(root.fileName)
 
     RowLayout {
         id: row
@@ -60,7 +60,7 @@ Rectangle {
             rightPadding: 3
             radius: 6
             tint: PremiumTheme.accent
-            accessibleName: "Remove " + root.fileName
+            accessibleName: qsTr("Remove %1").arg(root.fileName)
             boxSize: 24
             onClicked: root.composer.removeAttachedFile(root.index)
         }

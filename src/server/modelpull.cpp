@@ -42,7 +42,7 @@ void ModelManager::cancelPull() {
     ++_pullRun;
     if (_pullReply)
         _pullReply->abort();
-    endPull(Cancelled, u"Pull of “%1” cancelled."_s.arg(_pullName));
+    endPull(Cancelled, tr("Pull of “%1” cancelled.").arg(_pullName));
 }
 
 void ModelManager::dismissPull() {
@@ -92,7 +92,7 @@ QCoro::Task<> ModelManager::runPull(QString name) {
     if (!current())
         co_return;
     const auto failWith = [this, &name](const QString &why) {
-        endPull(Failed, u"Pulling “%1” failed: %2"_s.arg(name, why));
+        endPull(Failed, tr("Pulling “%1” failed: %2").arg(name, why));
     };
     if (sent.refusedRedirect) {
         failWith(*sent.refusedRedirect);
@@ -178,7 +178,7 @@ QCoro::Task<> ModelManager::runPull(QString name) {
         failWith(u"the server ended the pull without saying it succeeded"_s);
         co_return;
     }
-    endPull(Succeeded, u"“%1” is ready to use."_s.arg(name));
+    endPull(Succeeded, tr("“%1” is ready to use.").arg(name));
     Q_EMIT modelsChanged();
     refresh();
 }
