@@ -4,6 +4,7 @@ list(APPEND LUMORA_SOURCES
     app/firstframe.h app/firstframe.cpp
     app/chatscreenstate.h app/chatscreenstate.cpp
     app/singleinstance.h app/singleinstance.cpp
+    app/uilanguage.h app/uilanguage.cpp
 )
 list(APPEND LUMORA_QML
     app/Main.qml
