@@ -470,6 +470,26 @@ Wähle dein Modell, schalte das Internet ein oder aus und leg los – für ein e
         <source>“%1” is ready to use.</source>
         <translation>„%1“ ist einsatzbereit.</translation>
     </message>
+    <message>
+        <source>the server named more layers than a model has</source>
+        <translation>der Server nannte mehr Schichten, als ein Modell hat</translation>
+    </message>
+    <message>
+        <source>the answer is not valid UTF-8 text</source>
+        <translation>die Antwort ist kein gültiger UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>a line of the answer is longer than 16 MB</source>
+        <translation>eine Zeile der Antwort ist länger als 16 MB</translation>
+    </message>
+    <message>
+        <source>the connection closed before the pull ended</source>
+        <translation>die Verbindung wurde vor dem Ende des Herunterladens geschlossen</translation>
+    </message>
+    <message>
+        <source>the server ended the pull without saying it succeeded</source>
+        <translation>der Server hat das Herunterladen beendet, ohne den Erfolg zu melden</translation>
+    </message>
 </context>
 <context>
     <name>ModelSelector</name>
@@ -504,6 +524,44 @@ Wähle dein Modell, schalte das Internet ein oder aus und leg los – für ein e
     <message>
         <source>Thinks</source>
         <translation>Denkt nach</translation>
+    </message>
+</context>
+<context>
+    <name>ModelServerAnswer</name>
+    <message>
+        <source>could not reach the model server: %1</source>
+        <translation>Modellserver nicht erreichbar: %1</translation>
+    </message>
+    <message>
+        <source>the request could not be sent</source>
+        <translation>die Anfrage konnte nicht gesendet werden</translation>
+    </message>
+    <message>
+        <source>the answer is longer than any answer to this request</source>
+        <translation>die Antwort ist länger als jede Antwort auf diese Anfrage</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n Sekunde</numerusform>
+            <numerusform>%n Sekunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>the model server sent no answer within %1</source>
+        <translation>der Modellserver hat innerhalb von %1 nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>the model server answered %1: %2</source>
+        <translation>der Modellserver antwortete mit %1: %2</translation>
+    </message>
+    <message>
+        <source>the model server answered %1</source>
+        <translation>der Modellserver antwortete mit %1</translation>
     </message>
 </context>
 <context>

@@ -470,6 +470,26 @@ Elige tu modelo, activa o desactiva internet y empieza a chatear para disfrutar 
         <source>“%1” is ready to use.</source>
         <translation>«%1» está listo para usarse.</translation>
     </message>
+    <message>
+        <source>the server named more layers than a model has</source>
+        <translation>el servidor indicó más capas de las que tiene un modelo</translation>
+    </message>
+    <message>
+        <source>the answer is not valid UTF-8 text</source>
+        <translation>la respuesta no es texto UTF-8 válido</translation>
+    </message>
+    <message>
+        <source>a line of the answer is longer than 16 MB</source>
+        <translation>una línea de la respuesta supera los 16 MB</translation>
+    </message>
+    <message>
+        <source>the connection closed before the pull ended</source>
+        <translation>la conexión se cerró antes de que terminara la descarga</translation>
+    </message>
+    <message>
+        <source>the server ended the pull without saying it succeeded</source>
+        <translation>el servidor terminó la descarga sin indicar que se completó</translation>
+    </message>
 </context>
 <context>
     <name>ModelSelector</name>
@@ -504,6 +524,44 @@ Elige tu modelo, activa o desactiva internet y empieza a chatear para disfrutar 
     <message>
         <source>Thinks</source>
         <translation>Razona</translation>
+    </message>
+</context>
+<context>
+    <name>ModelServerAnswer</name>
+    <message>
+        <source>could not reach the model server: %1</source>
+        <translation>no se pudo contactar con el servidor de modelos: %1</translation>
+    </message>
+    <message>
+        <source>the request could not be sent</source>
+        <translation>no se pudo enviar la solicitud</translation>
+    </message>
+    <message>
+        <source>the answer is longer than any answer to this request</source>
+        <translation>la respuesta es más larga que cualquier respuesta a esta solicitud</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n segundo</numerusform>
+            <numerusform>%n segundos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>the model server sent no answer within %1</source>
+        <translation>el servidor de modelos no respondió en %1</translation>
+    </message>
+    <message>
+        <source>the model server answered %1: %2</source>
+        <translation>el servidor de modelos respondió %1: %2</translation>
+    </message>
+    <message>
+        <source>the model server answered %1</source>
+        <translation>el servidor de modelos respondió %1</translation>
     </message>
 </context>
 <context>

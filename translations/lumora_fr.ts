@@ -470,6 +470,26 @@ Choisissez votre modèle, activez ou non Internet et commencez à discuter pour 
         <source>“%1” is ready to use.</source>
         <translation>« %1 » est prêt à l’emploi.</translation>
     </message>
+    <message>
+        <source>the server named more layers than a model has</source>
+        <translation>le serveur a annoncé plus de couches qu’un modèle n’en a</translation>
+    </message>
+    <message>
+        <source>the answer is not valid UTF-8 text</source>
+        <translation>la réponse n’est pas un texte UTF-8 valide</translation>
+    </message>
+    <message>
+        <source>a line of the answer is longer than 16 MB</source>
+        <translation>une ligne de la réponse dépasse 16 Mo</translation>
+    </message>
+    <message>
+        <source>the connection closed before the pull ended</source>
+        <translation>la connexion s’est fermée avant la fin du téléchargement</translation>
+    </message>
+    <message>
+        <source>the server ended the pull without saying it succeeded</source>
+        <translation>le serveur a terminé le téléchargement sans indiquer sa réussite</translation>
+    </message>
 </context>
 <context>
     <name>ModelSelector</name>
@@ -504,6 +524,44 @@ Choisissez votre modèle, activez ou non Internet et commencez à discuter pour 
     <message>
         <source>Thinks</source>
         <translation>Réfléchit</translation>
+    </message>
+</context>
+<context>
+    <name>ModelServerAnswer</name>
+    <message>
+        <source>could not reach the model server: %1</source>
+        <translation>impossible de joindre le serveur de modèles : %1</translation>
+    </message>
+    <message>
+        <source>the request could not be sent</source>
+        <translation>la requête n’a pas pu être envoyée</translation>
+    </message>
+    <message>
+        <source>the answer is longer than any answer to this request</source>
+        <translation>la réponse est plus longue que toute réponse à cette requête</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n seconde</numerusform>
+            <numerusform>%n secondes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>the model server sent no answer within %1</source>
+        <translation>le serveur de modèles n’a pas répondu en %1</translation>
+    </message>
+    <message>
+        <source>the model server answered %1: %2</source>
+        <translation>le serveur de modèles a répondu %1 : %2</translation>
+    </message>
+    <message>
+        <source>the model server answered %1</source>
+        <translation>le serveur de modèles a répondu %1</translation>
     </message>
 </context>
 <context>

@@ -464,6 +464,26 @@ Select your model, toggle internet, and start chatting for a premium experience.
         <source>“%1” is ready to use.</source>
         <translation>「%1」を使用する準備ができました。</translation>
     </message>
+    <message>
+        <source>the server named more layers than a model has</source>
+        <translation>サーバーがモデルにあり得ない数のレイヤーを示しました</translation>
+    </message>
+    <message>
+        <source>the answer is not valid UTF-8 text</source>
+        <translation>応答が有効な UTF-8 テキストではありません</translation>
+    </message>
+    <message>
+        <source>a line of the answer is longer than 16 MB</source>
+        <translation>応答の 1 行が 16 MB を超えています</translation>
+    </message>
+    <message>
+        <source>the connection closed before the pull ended</source>
+        <translation>取得が終わる前に接続が閉じられました</translation>
+    </message>
+    <message>
+        <source>the server ended the pull without saying it succeeded</source>
+        <translation>サーバーは成功を知らせずに取得を終了しました</translation>
+    </message>
 </context>
 <context>
     <name>ModelSelector</name>
@@ -498,6 +518,43 @@ Select your model, toggle internet, and start chatting for a premium experience.
     <message>
         <source>Thinks</source>
         <translation>思考する</translation>
+    </message>
+</context>
+<context>
+    <name>ModelServerAnswer</name>
+    <message>
+        <source>could not reach the model server: %1</source>
+        <translation>モデルサーバーに接続できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>the request could not be sent</source>
+        <translation>リクエストを送信できませんでした</translation>
+    </message>
+    <message>
+        <source>the answer is longer than any answer to this request</source>
+        <translation>応答がこのリクエストへの応答としては長すぎます</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n 秒</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ミリ秒</translation>
+    </message>
+    <message>
+        <source>the model server sent no answer within %1</source>
+        <translation>モデルサーバーから %1 以内に応答がありませんでした</translation>
+    </message>
+    <message>
+        <source>the model server answered %1: %2</source>
+        <translation>モデルサーバーの応答は %1 でした: %2</translation>
+    </message>
+    <message>
+        <source>the model server answered %1</source>
+        <translation>モデルサーバーの応答は %1 でした</translation>
     </message>
 </context>
 <context>

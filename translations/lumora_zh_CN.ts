@@ -464,6 +464,26 @@ Select your model, toggle internet, and start chatting for a premium experience.
         <source>“%1” is ready to use.</source>
         <translation>“%1”已可使用。</translation>
     </message>
+    <message>
+        <source>the server named more layers than a model has</source>
+        <translation>服务器报告的层数超过了模型可能的层数</translation>
+    </message>
+    <message>
+        <source>the answer is not valid UTF-8 text</source>
+        <translation>回答不是有效的 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>a line of the answer is longer than 16 MB</source>
+        <translation>回答中有一行超过 16 MB</translation>
+    </message>
+    <message>
+        <source>the connection closed before the pull ended</source>
+        <translation>拉取完成前连接已关闭</translation>
+    </message>
+    <message>
+        <source>the server ended the pull without saying it succeeded</source>
+        <translation>服务器结束了拉取，但未表明成功</translation>
+    </message>
 </context>
 <context>
     <name>ModelSelector</name>
@@ -498,6 +518,43 @@ Select your model, toggle internet, and start chatting for a premium experience.
     <message>
         <source>Thinks</source>
         <translation>可思考</translation>
+    </message>
+</context>
+<context>
+    <name>ModelServerAnswer</name>
+    <message>
+        <source>could not reach the model server: %1</source>
+        <translation>无法连接到模型服务器：%1</translation>
+    </message>
+    <message>
+        <source>the request could not be sent</source>
+        <translation>无法发送请求</translation>
+    </message>
+    <message>
+        <source>the answer is longer than any answer to this request</source>
+        <translation>回答长度超出了此请求可能的任何回答</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n 秒</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 毫秒</translation>
+    </message>
+    <message>
+        <source>the model server sent no answer within %1</source>
+        <translation>模型服务器在 %1 内没有响应</translation>
+    </message>
+    <message>
+        <source>the model server answered %1: %2</source>
+        <translation>模型服务器返回 %1：%2</translation>
+    </message>
+    <message>
+        <source>the model server answered %1</source>
+        <translation>模型服务器返回 %1</translation>
     </message>
 </context>
 <context>
