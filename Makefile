@@ -3,7 +3,8 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test demo bench screenshots package format format-check clean test-sanitize fuzz
+.PHONY: deps configure build run test demo bench screenshots package format format-check clean test-sanitize fuzz \
+	translations-check translations-update
 
 deps:
 	@bash scripts/install-deps
@@ -25,6 +26,14 @@ format:
 
 format-check:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# The .ts files under translations/ against the sources: fails when a text lacks its translation
+# or a translation outlived its text. translations-update brings them up to date in place.
+translations-check: deps
+	@bash scripts/check-translations
+
+translations-update: deps
+	@bash scripts/check-translations --update
 
 clean:
 	@rm -rf $(BUILD_DIR)

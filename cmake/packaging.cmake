@@ -27,7 +27,8 @@ qml6-module-qtquick, qml6-module-qtquick-window, qml6-module-qtquick-layouts, \
 qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-dialogs, \
 qml6-module-qtquick-shapes, qml6-module-qt-labs-qmlmodels, qml6-module-qt-labs-folderlistmodel, \
 qt6-qpa-plugins, qt6-image-formats-plugins, libqt6svg6")
-# A native window on Wayland, and colour emoji in replies.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-color-emoji")
+# A native window on Wayland, colour emoji in replies, and the Chinese and Japanese glyphs that
+# the bundled faces lack (the screen's texts in those languages, and replies written in them).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-color-emoji, fonts-noto-cjk")
 
 include(CPack)

@@ -22,6 +22,7 @@
 #include "settingsfolder.h"
 #include "sidebarscenes.h"
 #include "statestore.h"
+#include "uilanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,16 @@ struct Scene {
     // Runs once the screen has started and the model list has come from the loopback server.
     std::function<void(ChatScreenState &, QQuickWindow &)> act;
 };
+
+// A scene whose name starts with a translation's name and a dash ("de-settings-light") shows the
+// screen in that language, the others in English.
+QString languageOf(const QString &sceneName) {
+    for (const QString &language : uiTranslations()) {
+        if (sceneName.startsWith(language + u'-'))
+            return language;
+    }
+    return {};
+}
 
 ChatMessage message(const QString &text, bool isUser) {
     return ChatMessage{timeBasedId(), text, isUser};
@@ -130,6 +141,9 @@ QString deadEndpoint() {
 }
 
 bool render(const Scene &scene, loopback::ModelServer &server, const QString &outDir) {
+    const QString language = languageOf(scene.name);
+    if (useUiLanguage({language.isEmpty() ? u"en"_s : language}) != language)
+        return false;
     QTemporaryDir config;
     setSettingsFolder(config.path());
     const QString storePath = PreferenceStore::defaultPath();
@@ -196,7 +210,8 @@ void attach(ChatScreenState &state) {
 QList<Scene> scenes(loopback::ModelServer &server) {
     const auto withConversations = sampleConversations();
     const auto openSettings = [](ChatScreenState &, QQuickWindow &window) {
-        if (QQuickItem *settings = findButton(window.contentItem(), u"Settings"_s))
+        if (QQuickItem *settings = findButton(window.contentItem(),
+                                              QCoreApplication::translate("HeaderBar", "Settings")))
             clickItem(settings);
     };
     // Opened, closed with Escape and opened again: the sheet is whole each time.
@@ -486,6 +501,21 @@ QList<Scene> scenes(loopback::ModelServer &server) {
          editInstructions},
         {u"link-confirmation-light"_s, false, linkConversation(), {1200, 800}, confirmLink},
         {u"link-confirmation-dark"_s, true, linkConversation(), {1200, 800}, confirmLink},
+        // The screen in other languages: the longest words (German) and glyphs the bundled
+        // faces lack (Japanese).
+        {u"de-welcome-light"_s, false, {}, {1200, 800}, {}},
+        {u"de-conversation-light"_s, false, withConversations, {1200, 800}, {}},
+        {u"de-conversation-dark"_s, true, withConversations, {1200, 800}, {}},
+        {u"de-settings-light"_s, false, withConversations, {1200, 800}, openSettings},
+        {u"de-settings-dark"_s, true, withConversations, {1200, 800}, openSettings},
+        {u"de-models-light"_s, false, withConversations, {1200, 800}, models},
+        {u"de-narrow-light"_s, false, withConversations, {640, 480}, thinker},
+        {u"ja-welcome-light"_s, false, {}, {1200, 800}, {}},
+        {u"ja-conversation-light"_s, false, withConversations, {1200, 800}, {}},
+        {u"ja-conversation-dark"_s, true, withConversations, {1200, 800}, {}},
+        {u"ja-settings-light"_s, false, withConversations, {1200, 800}, openSettings},
+        {u"ja-settings-dark"_s, true, withConversations, {1200, 800}, openSettings},
+        {u"ja-models-dark"_s, true, withConversations, {1200, 800}, models},
     };
 }
 

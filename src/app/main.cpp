@@ -8,6 +8,7 @@
 #include "settingsfolder.h"
 #include "singleinstance.h"
 #include "statestore.h"
+#include "uilanguage.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -30,6 +31,8 @@ int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
 #endif
     applyCommandLine(app);
+    // The screen speaks the system's language where the app has it.
+    useUiLanguage();
     PremiumTheme::setPalette(PremiumThemePalette::light);
     // One running copy per settings folder: a second launch brings the first to the front.
     SingleInstance instance(settingsFolder());

@@ -6,6 +6,7 @@ list(APPEND LUMORA_SOURCES
     app/chatscreenstate.h app/chatscreenstate.cpp
     app/singleinstance.h app/singleinstance.cpp
     app/windowmemory.h app/windowmemory.cpp
+    app/uilanguage.h app/uilanguage.cpp
 )
 list(APPEND LUMORA_QML
     app/Main.qml

@@ -35,7 +35,7 @@ Rectangle {
     border.color: root.failed ? ErrorTones.outline : Qt.alpha(PremiumTheme.surfaceAccent, 0.55)
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Attached file " + root.fileName
+    Accessible.name: qsTr("Attached file %1").arg(root.fileName)
                      + (root.note.length > 0 ? ", " + root.note : "")
     Accessible.description: root.detail
 
@@ -82,7 +82,7 @@ Rectangle {
             visible: root.note.length > 0
             text: root.note
             color: root.failed ? ErrorTones.text : PremiumTheme.textSecondary
-            font.pixelSize: 11
+            font.pixelSize: Math.round(11 * PremiumTheme.textScale)
             elide: Text.ElideRight
             textFormat: Text.PlainText
         }
@@ -95,7 +95,7 @@ Rectangle {
             rightPadding: 3
             radius: 6
             tint: PremiumTheme.accent
-            accessibleName: "Remove " + root.fileName
+            accessibleName: qsTr("Remove %1").arg(root.fileName)
             boxSize: 24
             onClicked: root.composer.removeAttachedFile(root.index)
         }

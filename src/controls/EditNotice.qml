@@ -31,7 +31,7 @@ Rectangle {
 
         Text {
             Layout.fillWidth: true
-            text: "Editing a message: sending replaces it and removes the messages after it."
+            text: qsTr("Editing a message: sending replaces it and removes the messages after it.")
             color: PremiumTheme.textPrimary
             font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             wrapMode: Text.Wrap
@@ -49,8 +49,8 @@ Rectangle {
             padding: 4
             leftPadding: 4
             rightPadding: 4
-            accessibleName: "Cancel edit"
-            tip: "Cancel edit (Esc)"
+            accessibleName: qsTr("Cancel edit")
+            tip: qsTr("Cancel edit (Esc)")
             onClicked: root.composer.cancelEdit()
         }
     }

@@ -5,8 +5,8 @@ import Lumora
 IconTextButton {
     required property Composer composer
 
-    text: "Files"
-    accessibleName: "Attach files"
+    text: qsTr("Files")
+    accessibleName: qsTr("Attach files")
     iconName: "attach_file"
     tint: PremiumTheme.accent
     fill: Qt.alpha(PremiumTheme.accent, 0.10)

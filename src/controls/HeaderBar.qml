@@ -52,7 +52,7 @@ Rectangle {
         }
 
         IconTextButton {
-            text: "Settings"
+            text: qsTr("Settings")
             iconName: "settings"
             showLabel: !root.narrow
             tint: PremiumTheme.textSecondary
@@ -61,7 +61,7 @@ Rectangle {
 
         IconTextButton {
             objectName: "clearChat"
-            text: "Clear chat"
+            text: qsTr("Clear chat")
             iconName: "history_toggle_off"
             showLabel: !root.narrow
             enabled: root.conversations.messageCount > 0

@@ -90,7 +90,7 @@ Rectangle {
                 visible: text.length > 0 && chips.visible
                 text: root.composer.attachments.holdReason
                 color: PremiumTheme.textSecondary
-                font.pixelSize: 12
+                font.pixelSize: Math.round(12 * PremiumTheme.textScale)
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.StaticText

@@ -55,7 +55,7 @@ Popup {
             id: title
 
             Layout.fillWidth: true
-            text: "Instructions"
+            text: qsTr("Instructions")
             color: PremiumTheme.textPrimary
             font.pixelSize: Math.round(18 * PremiumTheme.textScale)
             font.weight: Font.Bold
@@ -65,7 +65,7 @@ Popup {
 
         Text {
             Layout.fillWidth: true
-            text: "Sent to the model with every question of this conversation, for example “Answer in German” or “You are a code reviewer”."
+            text: qsTr("Sent to the model with every question of this conversation, for example “Answer in German” or “You are a code reviewer”.")
             color: PremiumTheme.textSecondary
             font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             wrapMode: Text.Wrap
@@ -90,11 +90,11 @@ Popup {
                     objectName: "instructionsText"
                     wrapMode: TextArea.Wrap
                     color: PremiumTheme.textPrimary
-                    placeholderText: "No instructions"
+                    placeholderText: qsTr("No instructions")
                     placeholderTextColor: PremiumTheme.textSecondary
                     font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                     background: null
-                    Accessible.name: "Instructions"
+                    Accessible.name: qsTr("Instructions")
                     // Ctrl+Enter saves, as it sends in the input bar; Enter starts a new line.
                     Keys.onPressed: event => {
                         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
@@ -113,7 +113,7 @@ Popup {
 
             IconTextButton {
                 objectName: "instructionsCancel"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 tint: PremiumTheme.textSecondary
                 outline: PremiumTheme.border
                 onClicked: root.close()
@@ -121,7 +121,7 @@ Popup {
 
             IconTextButton {
                 objectName: "instructionsSave"
-                text: "Save"
+                text: qsTr("Save")
                 tint: PremiumTheme.accent
                 outline: PremiumTheme.accent
                 onClicked: root.save()

@@ -18,7 +18,7 @@ Rectangle {
     color: Qt.alpha(PremiumTheme.surfaceAccent, PremiumTheme.isDark ? 0.16 : 0.08)
 
     Accessible.role: Accessible.Button
-    Accessible.name: "Instructions: " + root.instructions
+    Accessible.name: qsTr("Instructions: %1").arg(root.instructions)
     Accessible.onPressAction: root.editWanted()
 
     Rectangle {
@@ -43,7 +43,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             // One line: line breaks of the instructions show as spaces.
-            text: "Instructions: " + root.instructions.replace(/\s+/g, " ")
+            text: qsTr("Instructions: %1").arg(root.instructions.replace(/\s+/g, " "))
             textFormat: Text.PlainText
             color: PremiumTheme.textSecondary
             font.pixelSize: Math.round(12 * PremiumTheme.textScale)

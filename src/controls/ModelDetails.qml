@@ -12,16 +12,16 @@ IconTextButton {
     required property ModelCatalogue models
 
     readonly property var rows: [
-        { label: "Family", value: root.models.selectedFamily },
-        { label: "Parameters", value: root.models.selectedParameterSize },
-        { label: "Quantization", value: root.models.selectedQuantization },
-        { label: "Context length", value: root.models.selectedContextLength > 0
-              ? Number(root.models.selectedContextLength).toLocaleString(Qt.locale("en_US"), "f", 0)
-                + " tokens"
+        { label: qsTr("Family"), value: root.models.selectedFamily },
+        { label: qsTr("Parameters"), value: root.models.selectedParameterSize },
+        { label: qsTr("Quantization"), value: root.models.selectedQuantization },
+        { label: qsTr("Context length"), value: root.models.selectedContextLength > 0
+              ? qsTr("%1 tokens").arg(
+                  Number(root.models.selectedContextLength).toLocaleString(Qt.locale("en_US"), "f", 0))
               : "" }
     ].filter(row => row.value.length > 0)
 
-    text: "Model details"
+    text: qsTr("Model details")
     iconName: "info"
     showLabel: false
     boxSize: 44
@@ -48,7 +48,7 @@ IconTextButton {
             spacing: 8
 
             Accessible.role: Accessible.Dialog
-            Accessible.name: "Details of " + root.models.selectedModel
+            Accessible.name: qsTr("Details of %1").arg(root.models.selectedModel)
 
             Text {
                 Layout.maximumWidth: 320

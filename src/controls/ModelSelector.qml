@@ -33,11 +33,12 @@ ComboBox {
 
     // With no models a single entry without a value; it is never chosen, since the selector
     // is disabled then.
-    model: root.names.length > 0 ? root.names.concat(["Manage models…"]) : ["No models available"]
+    model: root.names.length > 0 ? root.names.concat([qsTr("Manage models…")])
+                                  : [qsTr("No models available")]
     enabled: root.names.length > 0
     displayText: root.hasValue ? root.names[root.chosenIndex]
                                : root.models.selectedModel.length > 0
-                                 ? root.models.selectedModel : "Select Model"
+                                 ? root.models.selectedModel : qsTr("Select Model")
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
     leftPadding: 12
@@ -50,11 +51,11 @@ ComboBox {
             root.manageRequested()
     }
 
-    Accessible.name: "Model: " + root.displayText
+    Accessible.name: qsTr("Model: %1").arg(root.displayText)
     // Not in the name: a name that changes with every percent would be read out each time.
     Accessible.description: root.modelManager.pulling
-                            ? "Pulling " + root.modelManager.pullName + ", "
-                              + Math.floor(root.modelManager.pullFraction * 100) + "%" : ""
+                            ? qsTr("Pulling %1, %2%").arg(root.modelManager.pullName)
+                                  .arg(Math.floor(root.modelManager.pullFraction * 100)) : ""
 
     contentItem: Text {
         text: root.displayText
@@ -97,8 +98,8 @@ ComboBox {
             to: 1
             value: root.modelManager.pullFraction
             Accessible.role: Accessible.ProgressBar
-            Accessible.name: "Pull progress of " + root.modelManager.pullName + ": "
-                             + Math.floor(pullMark.value * 100) + "%"
+            Accessible.name: qsTr("Pull progress of %1: %2%").arg(root.modelManager.pullName)
+                                                                .arg(Math.floor(pullMark.value * 100))
 
             background: Rectangle {
                 implicitHeight: 3
@@ -136,8 +137,8 @@ ComboBox {
         enabled: root.names.length > 0
         highlighted: root.highlightedIndex === entry.index
         Accessible.name: entry.modelData
-        Accessible.description: [entry.sees ? "Sees images" : "",
-                                 entry.thinks ? "Thinks" : ""].filter(t => t.length > 0).join(", ")
+        Accessible.description: [entry.sees ? qsTr("Sees images") : "",
+                                 entry.thinks ? qsTr("Thinks") : ""].filter(t => t.length > 0).join(", ")
 
         contentItem: Row {
             spacing: 4
@@ -166,13 +167,13 @@ ComboBox {
 
                 CapabilityMark {
                     iconName: "visibility"
-                    label: "Sees images"
+                    label: qsTr("Sees images")
                     visible: entry.sees
                 }
 
                 CapabilityMark {
                     iconName: "psychology"
-                    label: "Thinks"
+                    label: qsTr("Thinks")
                     visible: entry.thinks
                 }
             }

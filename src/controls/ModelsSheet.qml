@@ -166,7 +166,7 @@ Popup {
 
                 Text {
                     Layout.fillWidth: true
-                    text: "Models"
+                    text: qsTr("Models")
                     color: PremiumTheme.textPrimary
                     font.pixelSize: Math.round(22 * PremiumTheme.textScale)
                     font.weight: Font.ExtraBold
@@ -177,13 +177,13 @@ Popup {
                 IconTextButton {
                     iconName: "close"
                     iconSize: 22
-                    accessibleName: "Close models"
+                    accessibleName: qsTr("Close models")
                     onClicked: root.close()
                 }
             }
 
             Heading {
-                text: "Pull a model"
+                text: qsTr("Pull a model")
             }
 
             RowLayout {
@@ -195,7 +195,7 @@ Popup {
 
                     objectName: "pullField"
                     Layout.fillWidth: true
-                    placeholderText: "Model name, like “llama3.2:3b” or “hf.co/…”"
+                    placeholderText: qsTr("Model name, like “llama3.2:3b” or “hf.co/…”")
                     placeholderTextColor: PremiumTheme.textSecondary
                     color: PremiumTheme.textPrimary
                     selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
@@ -205,7 +205,7 @@ Popup {
                     rightPadding: 14
                     selectByMouse: true
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                    Accessible.name: "Model to pull"
+                    Accessible.name: qsTr("Model to pull")
                     Accessible.description: placeholderText
                     onAccepted: pullButton.start()
 
@@ -230,7 +230,7 @@ Popup {
                     }
 
                     objectName: "pullButton"
-                    text: "Pull"
+                    text: qsTr("Pull")
                     iconName: "download"
                     enabled: pullField.text.trim().length > 0 && !root.modelManager.pulling
                     tint: enabled ? "white" : PremiumTheme.textSecondary
@@ -284,8 +284,8 @@ Popup {
                         IconTextButton {
                             objectName: "cancelPull"
                             visible: root.modelManager.pulling
-                            text: "Cancel"
-                            accessibleName: "Cancel pull"
+                            text: qsTr("Cancel")
+                            accessibleName: qsTr("Cancel pull")
                             iconName: "close"
                             outline: PremiumTheme.border
                             onClicked: root.modelManager.cancelPull()
@@ -295,8 +295,8 @@ Popup {
                             objectName: "dismissPull"
                             visible: !root.modelManager.pulling
                             iconName: "close"
-                            accessibleName: "Dismiss"
-                            tip: "Dismiss"
+                            accessibleName: qsTr("Dismiss")
+                            tip: qsTr("Dismiss")
                             onClicked: root.modelManager.dismissPull()
                         }
                     }
@@ -314,8 +314,8 @@ Popup {
                         // Qt 6.4 gives a progress bar no value for assistive tools to read:
                         // the value is in its name.
                         Accessible.role: Accessible.ProgressBar
-                        Accessible.name: "Pull progress of " + root.modelManager.pullName + ": "
-                                         + Math.floor(bar.value * 100) + "%"
+                        Accessible.name: qsTr("Pull progress of %1: %2%").arg(root.modelManager.pullName)
+                                                                            .arg(Math.floor(bar.value * 100))
 
                         background: Rectangle {
                             implicitHeight: 8
@@ -357,7 +357,7 @@ Popup {
             }
 
             Heading {
-                text: "On this server"
+                text: qsTr("On this server")
             }
 
             Problem {
@@ -371,7 +371,7 @@ Popup {
 
             Quiet {
                 visible: installedRepeater.count === 0 && root.modelManager.listProblem.length === 0
-                text: "The server has no models yet. Pull one above."
+                text: qsTr("The server has no models yet. Pull one above.")
             }
 
             Repeater {
@@ -398,7 +398,7 @@ Popup {
                     action: IconTextButton {
                         objectName: "deleteModel"
                         iconName: "delete"
-                        accessibleName: "Delete " + installedRow.name
+                        accessibleName: qsTr("Delete %1").arg(installedRow.name)
                         tip: accessibleName
                         onClicked: {
                             root.deleting = installedRow.name
@@ -409,7 +409,7 @@ Popup {
             }
 
             Heading {
-                text: "Loaded in memory"
+                text: qsTr("Loaded in memory")
             }
 
             Problem {
@@ -418,7 +418,7 @@ Popup {
 
             Quiet {
                 visible: loadedRepeater.count === 0 && root.modelManager.loadedProblem.length === 0
-                text: "No model is loaded now."
+                text: qsTr("No model is loaded now.")
             }
 
             Repeater {
@@ -439,9 +439,9 @@ Popup {
                     ]
                     action: IconTextButton {
                         objectName: "unloadModel"
-                        text: "Unload"
+                        text: qsTr("Unload")
                         iconName: "eject"
-                        accessibleName: "Unload " + loadedRow.name
+                        accessibleName: qsTr("Unload %1").arg(loadedRow.name)
                         outline: PremiumTheme.border
                         onClicked: root.modelManager.unload(loadedRow.name)
                     }
@@ -487,7 +487,7 @@ Popup {
 
                 objectName: "deleteTitle"
                 Layout.fillWidth: true
-                text: "Delete “" + root.deleting + "”?"
+                text: qsTr("Delete “%1”?").arg(root.deleting)
                 color: PremiumTheme.textPrimary
                 font.pixelSize: Math.round(18 * PremiumTheme.textScale)
                 font.weight: Font.Bold
@@ -499,7 +499,7 @@ Popup {
 
             Text {
                 Layout.fillWidth: true
-                text: "Its files are removed from the server's disk. Using it again means pulling it again."
+                text: qsTr("Its files are removed from the server's disk. Using it again means pulling it again.")
                 color: PremiumTheme.textSecondary
                 font.pixelSize: Math.round(13 * PremiumTheme.textScale)
                 wrapMode: Text.Wrap
@@ -515,8 +515,8 @@ Popup {
                     id: keep
 
                     objectName: "keepModel"
-                    text: "Cancel"
-                    accessibleName: "Keep " + root.deleting
+                    text: qsTr("Cancel")
+                    accessibleName: qsTr("Keep %1").arg(root.deleting)
                     tint: PremiumTheme.textSecondary
                     outline: PremiumTheme.border
                     onClicked: confirm.close()
@@ -524,9 +524,9 @@ Popup {
 
                 IconTextButton {
                     objectName: "confirmDelete"
-                    text: "Delete"
+                    text: qsTr("Delete")
                     iconName: "delete"
-                    accessibleName: "Delete " + root.deleting
+                    accessibleName: qsTr("Delete %1").arg(root.deleting)
                     tint: "white"
                     fill: ErrorTones.accent
                     onClicked: {

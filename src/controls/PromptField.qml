@@ -49,7 +49,7 @@ Rectangle {
                     root.composer.text = text
             }
 
-            placeholderText: "Message Lumora AI... (Enter for new line, Ctrl+Enter to send)"
+            placeholderText: qsTr("Message Lumora AI... (Enter for new line, Ctrl+Enter to send)")
             placeholderTextColor: PremiumTheme.textSecondary
             color: PremiumTheme.textPrimary
             selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
@@ -63,7 +63,7 @@ Rectangle {
             rightPadding: 14
             background: null
 
-            Accessible.name: "Message"
+            Accessible.name: qsTr("Message")
             Accessible.description: placeholderText
 
             // A tap leaves the caret at the end, once the field has placed it where tapped.

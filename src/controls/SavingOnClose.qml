@@ -62,7 +62,7 @@ Popup {
 
                 objectName: "savingTitle"
                 Layout.fillWidth: true
-                text: root.asking ? "Leave without waiting?" : "Saving…"
+                text: root.asking ? qsTr("Leave without waiting?") : qsTr("Saving…")
                 color: PremiumTheme.textPrimary
                 font.pixelSize: Math.round(18 * PremiumTheme.textScale)
                 font.weight: Font.Bold
@@ -76,8 +76,8 @@ Popup {
             objectName: "savingText"
             Layout.fillWidth: true
             text: root.asking
-                  ? "Your conversations are still being written to disk. If you leave now, the latest change is lost."
-                  : "Your conversations are being written to disk. The window closes when they are saved."
+                  ? qsTr("Your conversations are still being written to disk. If you leave now, the latest change is lost.")
+                  : qsTr("Your conversations are being written to disk. The window closes when they are saved.")
             color: PremiumTheme.textSecondary
             font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             wrapMode: Text.Wrap
@@ -91,7 +91,7 @@ Popup {
 
             IconTextButton {
                 objectName: "leaveNow"
-                text: "Leave now"
+                text: qsTr("Leave now")
                 tint: PremiumTheme.textSecondary
                 outline: PremiumTheme.border
                 onClicked: root.store.leaveNow()
@@ -101,7 +101,7 @@ Popup {
                 id: keepWaiting
 
                 objectName: "keepWaiting"
-                text: "Keep waiting"
+                text: qsTr("Keep waiting")
                 tint: PremiumTheme.accent
                 outline: PremiumTheme.accent
                 onClicked: root.store.keepWaiting()

@@ -21,14 +21,14 @@ TextField {
     color: PremiumTheme.textPrimary
     selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
     selectedTextColor: PremiumTheme.textPrimary
-    placeholderText: "Search chats"
+    placeholderText: qsTr("Search chats")
     placeholderTextColor: PremiumTheme.textSecondary
     font.family: "Inter Tight"
     font.pixelSize: Math.round(13 * PremiumTheme.textScale)
-    Accessible.name: "Search chats"
+    Accessible.name: qsTr("Search chats")
     Accessible.description: "Ctrl+K"
     ToolTip.visible: root.hovered && !root.activeFocus
-    ToolTip.text: "Search (Ctrl+K)"
+    ToolTip.text: qsTr("Search (Ctrl+K)")
     ToolTip.delay: 500
 
     onTextChanged: root.conversations.searchQuery = root.text
@@ -59,7 +59,7 @@ TextField {
         height: 28
         visible: root.text.length > 0
         focusPolicy: Qt.NoFocus
-        Accessible.name: "Clear search"
+        Accessible.name: qsTr("Clear search")
         background: Item {}
         contentItem: Icon {
             name: "close"

@@ -19,9 +19,9 @@ AbstractButton {
 
     onClicked: root.stops ? root.generation.stop() : root.composer.send()
 
-    Accessible.name: root.stops ? "Stop" : "Send message"
+    Accessible.name: root.stops ? qsTr("Stop") : qsTr("Send message")
     ToolTip.visible: root.hovered
-    ToolTip.text: root.stops ? "Stop (Esc)" : "Send (Ctrl+Enter)"
+    ToolTip.text: root.stops ? qsTr("Stop (Esc)") : qsTr("Send (Ctrl+Enter)")
     ToolTip.delay: 500
 
     HoverHandler {

@@ -34,26 +34,26 @@ Menu {
     }
 
     MenuItem {
-        text: "Rename (F2)"
-        Accessible.name: "Rename"
+        text: qsTr("Rename (F2)")
+        Accessible.name: qsTr("Rename")
         onTriggered: root.pending = "rename"
     }
 
     MenuItem {
-        text: "Instructions…"
-        Accessible.name: "Instructions"
+        text: qsTr("Instructions…")
+        Accessible.name: qsTr("Instructions")
         onTriggered: root.pending = "instructions"
     }
 
     MenuItem {
-        text: "Export as Markdown…"
+        text: qsTr("Export as Markdown…")
         onTriggered: root.pending = "export"
     }
 
     MenuSeparator {}
 
     MenuItem {
-        text: "Delete"
+        text: qsTr("Delete")
         onTriggered: root.conversations.deleteChat(root.sessionId)
     }
 }

@@ -114,11 +114,11 @@ AbstractButton {
                 selectedTextColor: PremiumTheme.textPrimary
                 font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                 font.weight: Font.Bold
-                placeholderText: "Name"
+                placeholderText: qsTr("Name")
                 placeholderTextColor: PremiumTheme.textSecondary
-                Accessible.name: "Name of the conversation"
-                Accessible.description: root.nameRefused ? "A name cannot be empty"
-                                                         : "Enter keeps it, Escape cancels"
+                Accessible.name: qsTr("Name of the conversation")
+                Accessible.description: root.nameRefused ? qsTr("A name cannot be empty")
+                                                         : qsTr("Enter keeps it, Escape cancels")
                 onAccepted: root.endRename(true)
                 onTextEdited: root.nameRefused = false
                 onActiveFocusChanged: {
@@ -157,7 +157,7 @@ AbstractButton {
             padding: 4
             leftPadding: 4
             rightPadding: 4
-            accessibleName: "Delete " + root.title
+            accessibleName: qsTr("Delete %1").arg(root.title)
             onClicked: root.conversations.deleteChat(root.sessionId)
         }
     }

@@ -239,7 +239,7 @@ Popup {
 
                 Text {
                     Layout.fillWidth: true
-                    text: "Settings"
+                    text: qsTr("Settings")
                     color: PremiumTheme.textPrimary
                     font.pixelSize: Math.round(22 * PremiumTheme.textScale)
                     font.weight: Font.ExtraBold
@@ -250,7 +250,7 @@ Popup {
                 IconTextButton {
                     iconName: "close"
                     iconSize: 22
-                    accessibleName: "Close settings"
+                    accessibleName: qsTr("Close settings")
                     onClicked: root.close()
                 }
             }
@@ -283,7 +283,7 @@ Popup {
 
                             Text {
                                 Layout.fillWidth: true
-                                text: "Appearance"
+                                text: qsTr("Appearance")
                                 color: PremiumTheme.textPrimary
                                 font.pixelSize: Math.round(15 * PremiumTheme.textScale)
                                 font.weight: Font.Bold
@@ -295,7 +295,7 @@ Popup {
                                 objectName: "themeLabel"
                                 Layout.fillWidth: true
                                 text: !root.pendingFollowsSystem
-                                      ? (root.pendingDark ? "Dark theme" : "Light theme")
+                                      ? (root.pendingDark ? qsTr("Dark theme") : qsTr("Light theme"))
                                       : root.settings.systemIsDark ? qsTr("Dark theme, as the system's")
                                                                    : qsTr("Light theme, as the system's")
                                 color: PremiumTheme.textSecondary
@@ -319,7 +319,7 @@ Popup {
                             implicitWidth: themeSwitch.indicator.implicitWidth
                             implicitHeight: themeSwitch.indicator.implicitHeight
                             contentItem: Item {}
-                            Accessible.name: "Dark theme"
+                            Accessible.name: qsTr("Dark theme")
                             onToggled: root.pendingDark = themeSwitch.checked
 
                             indicator: Rectangle {
@@ -374,7 +374,7 @@ Popup {
             }
 
             Section {
-                title: "Context window"
+                title: qsTr("Context window")
 
                 ComboBox {
                     id: windowBox
@@ -382,15 +382,15 @@ Popup {
                     readonly property var options: root.settings.contextWindowOptions
 
                     Layout.fillWidth: true
-                    model: windowBox.options.map(n => n + " messages")
+                    model: windowBox.options.map(n => qsTr("%n messages", "", n))
                     // A restored window that is not one of the choices still shows, without an
                     // entry.
                     currentIndex: windowBox.options.indexOf(root.pendingWindow)
-                    displayText: root.pendingWindow + " messages"
+                    displayText: qsTr("%n messages", "", root.pendingWindow)
                     focusPolicy: Qt.StrongFocus
                     leftPadding: 14
                     rightPadding: 36
-                    Accessible.name: "Context window: " + windowBox.displayText
+                    Accessible.name: qsTr("Context window: %1").arg(windowBox.displayText)
                     onActivated: index => root.pendingWindow = windowBox.options[index]
 
                     contentItem: Text {
@@ -462,7 +462,7 @@ Popup {
             }
 
             Section {
-                title: "Model context (tokens)"
+                title: qsTr("Model context (tokens)")
 
                 SheetChoice {
                     id: modelContextBox
@@ -474,8 +474,8 @@ Popup {
                         n => modelContextBox.limit <= 0 || n <= modelContextBox.limit))
 
                     Layout.fillWidth: true
-                    accessibleName: "Model context"
-                    model: modelContextBox.sizes.map(n => n === 0 ? "Server default"
+                    accessibleName: qsTr("Model context")
+                    model: modelContextBox.sizes.map(n => n === 0 ? qsTr("Server default")
                                                                   : (n / 1024) + "k")
                     currentIndex: Math.max(0, modelContextBox.sizes.indexOf(root.pendingModelContext))
                     onActivated: index => root.pendingModelContext = modelContextBox.sizes[index]
@@ -483,8 +483,7 @@ Popup {
 
                 Text {
                     Layout.fillWidth: true
-                    text: "How much of the conversation the model can read at once. Changing it "
-                          + "makes the server load the model again."
+                    text: qsTr("How much of the conversation the model can read at once. Changing it makes the server load the model again.")
                     wrapMode: Text.Wrap
                     color: PremiumTheme.textSecondary
                     font.pixelSize: Math.round(12 * PremiumTheme.textScale)
@@ -494,13 +493,13 @@ Popup {
             }
 
             Section {
-                title: "Answer figures"
+                title: qsTr("Answer figures")
 
                 CheckBox {
                     id: figuresBox
 
                     objectName: "figuresBox"
-                    text: "Show answer figures"
+                    text: qsTr("Show answer figures")
                     checked: root.pendingFigures
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: text
@@ -517,7 +516,7 @@ Popup {
 
                 Text {
                     Layout.fillWidth: true
-                    text: "Tokens, speed and time, in small text under each finished reply."
+                    text: qsTr("Tokens, speed and time, in small text under each finished reply.")
                     wrapMode: Text.Wrap
                     color: PremiumTheme.textSecondary
                     font.pixelSize: Math.round(12 * PremiumTheme.textScale)
@@ -561,7 +560,7 @@ Popup {
             }
 
             Section {
-                title: "Ollama base URL"
+                title: qsTr("Ollama base URL")
 
                 TextField {
                     id: urlField
@@ -578,7 +577,7 @@ Popup {
                     rightPadding: 14
                     selectByMouse: true
                     inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-                    Accessible.name: "Ollama base URL"
+                    Accessible.name: qsTr("Ollama base URL")
 
                     background: FieldFrame {
                         lit: urlField.activeFocus
@@ -607,7 +606,7 @@ Popup {
 
                     IconTextButton {
                         objectName: "manageModels"
-                        text: "Manage models…"
+                        text: qsTr("Manage models…")
                         iconName: "tune"
                         tint: PremiumTheme.accent
                         outline: PremiumTheme.border
@@ -617,7 +616,7 @@ Popup {
             }
 
             Section {
-                title: "API key (optional)"
+                title: qsTr("API key (optional)")
 
                 // Masked unless the eye is on; sent to the model server only.
                 TextField {
@@ -626,7 +625,7 @@ Popup {
                     objectName: "apiKeyField"
                     Layout.fillWidth: true
                     echoMode: showKey.checked ? TextInput.Normal : TextInput.Password
-                    placeholderText: "For a server behind an authenticating proxy"
+                    placeholderText: qsTr("For a server behind an authenticating proxy")
                     placeholderTextColor: PremiumTheme.textSecondary
                     color: PremiumTheme.textPrimary
                     selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
@@ -637,7 +636,7 @@ Popup {
                     selectByMouse: true
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                                       | Qt.ImhNoAutoUppercase
-                    Accessible.name: "API key (optional)"
+                    Accessible.name: qsTr("API key (optional)")
                     Accessible.description: placeholderText
 
                     background: FieldFrame {
@@ -653,7 +652,7 @@ Popup {
                         anchors.verticalCenter: parent.verticalCenter
                         checkable: true
                         iconName: showKey.checked ? "visibility_off" : "visibility"
-                        accessibleName: showKey.checked ? "Hide API key" : "Show API key"
+                        accessibleName: showKey.checked ? qsTr("Hide API key") : qsTr("Show API key")
                         tip: showKey.accessibleName
                     }
                 }
@@ -662,7 +661,7 @@ Popup {
                     objectName: "apiKeyRunOnly"
                     Layout.fillWidth: true
                     visible: ApiKeyStore.runOnly
-                    text: "No keychain service found: the API key is kept for this run only."
+                    text: qsTr("No keychain service found: the API key is kept for this run only.")
                     color: PremiumTheme.textSecondary
                     font.pixelSize: Math.round(12 * PremiumTheme.textScale)
                     elide: Text.ElideRight
@@ -672,15 +671,15 @@ Popup {
             }
 
             Section {
-                title: "Attached files"
+                title: qsTr("Attached files")
 
                 SheetChoice {
                     id: attachmentsBox
 
                     objectName: "attachmentsBox"
                     Layout.fillWidth: true
-                    accessibleName: "Attached files"
-                    model: ["Shown only", "Sent with the question"]
+                    accessibleName: qsTr("Attached files")
+                    model: [qsTr("Shown only"), qsTr("Sent with the question")]
                     currentIndex: root.pendingAttachmentsSent ? 1 : 0
                     onActivated: index => root.pendingAttachmentsSent = index === 1
                 }
@@ -688,12 +687,11 @@ Popup {
                 Text {
                     Layout.fillWidth: true
                     text: root.pendingAttachmentsSent
-                          ? "The text of attached text files and PDFs goes into the prompt, "
-                            + "before the question."
-                          : "Attached files are listed only; nothing is read or sent."
+                          ? qsTr("The text of attached text files and PDFs goes into the prompt, before the question.")
+                          : qsTr("Attached files are listed only; nothing is read or sent.")
                     wrapMode: Text.Wrap
                     color: PremiumTheme.textSecondary
-                    font.pixelSize: 12
+                    font.pixelSize: Math.round(12 * PremiumTheme.textScale)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -704,7 +702,7 @@ Popup {
 
                 Layout.fillWidth: true
                 Layout.topMargin: 12
-                text: "Save settings"
+                text: qsTr("Save settings")
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: text
                 onClicked: {

@@ -111,15 +111,15 @@ Rectangle {
             IconTextButton {
                 iconName: "chevron_left"
                 iconSize: 22
-                accessibleName: "Collapse"
-                tip: "Collapse"
+                accessibleName: qsTr("Collapse")
+                tip: qsTr("Collapse")
                 onClicked: root.settings.sidebarCollapsed = true
             }
 
             Text {
                 Layout.fillWidth: true
                 Layout.preferredWidth: implicitWidth
-                text: "Chats"
+                text: qsTr("Chats")
                 elide: Text.ElideRight
                 color: PremiumTheme.textPrimary
                 font.pixelSize: Math.round(22 * PremiumTheme.textScale)
@@ -138,24 +138,24 @@ Rectangle {
                 iconSize: 20
                 boxSize: 32
                 focusPolicy: Qt.TabFocus
-                accessibleName: "More actions"
-                tip: "Import and export"
+                accessibleName: qsTr("More actions")
+                tip: qsTr("Import and export")
                 onClicked: transfer.openMenu(this)
             }
 
             AbstractButton {
                 id: newButton
 
-                text: "New"
+                text: qsTr("New")
                 focusPolicy: Qt.TabFocus
                 hoverEnabled: true
                 ToolTip.visible: newButton.hovered
-                ToolTip.text: "New chat (Ctrl+N)"
+                ToolTip.text: qsTr("New chat (Ctrl+N)")
                 ToolTip.delay: 500
                 padding: 8
                 leftPadding: 12
                 rightPadding: 14
-                Accessible.name: "New chat"
+                Accessible.name: qsTr("New chat")
                 Accessible.description: "Ctrl+N"
                 onClicked: {
                     search.clear();
@@ -217,8 +217,8 @@ Rectangle {
 
             Text {
                 anchors.centerIn: parent
-                text: root.conversations.searchQuery.trim().length > 0 ? "No matches"
-                                                                       : "No chats yet"
+                text: root.conversations.searchQuery.trim().length > 0 ? qsTr("No matches")
+                                                                       : qsTr("No chats yet")
                 color: PremiumTheme.textSecondary
                 font.pixelSize: Math.round(14 * PremiumTheme.textScale)
                 visible: list.count === 0
@@ -294,8 +294,8 @@ Rectangle {
             anchors.horizontalCenterOffset: -0.5
             iconName: "chevron_right"
             iconSize: 22
-            accessibleName: "Expand"
-            tip: "Expand"
+            accessibleName: qsTr("Expand")
+            tip: qsTr("Expand")
             onClicked: root.settings.sidebarCollapsed = false
         }
 
@@ -311,9 +311,9 @@ Rectangle {
             implicitWidth: 40
             implicitHeight: 40
             focusPolicy: Qt.TabFocus
-            Accessible.name: "New chat"
+            Accessible.name: qsTr("New chat")
             ToolTip.visible: miniNew.hovered
-            ToolTip.text: "New chat (Ctrl+N)"
+            ToolTip.text: qsTr("New chat (Ctrl+N)")
             ToolTip.delay: 500
             hoverEnabled: true
             onClicked: root.conversations.createNewChat()

@@ -43,7 +43,7 @@ Rectangle {
 
         IconTextButton {
             Layout.alignment: Qt.AlignVCenter
-            text: "Retry"
+            text: qsTr("Retry")
             tint: root.tone
             onClicked: root.models.load()
         }

@@ -69,7 +69,7 @@ Rectangle {
             objectName: "openStoreFolder"
             anchors.verticalCenter: parent.verticalCenter
             visible: root.store.noticeFolder.length > 0
-            text: "Open folder"
+            text: qsTr("Open folder")
             iconName: "folder_open"
             boxSize: 28
             padding: 4
@@ -84,7 +84,7 @@ Rectangle {
             width: 28
             height: 28
             focusPolicy: Qt.NoFocus
-            Accessible.name: "Dismiss"
+            Accessible.name: qsTr("Dismiss")
             background: Item {}
             contentItem: Icon {
                 name: "close"

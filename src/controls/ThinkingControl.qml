@@ -14,11 +14,11 @@ ComboBox {
     property bool compact: false
 
     readonly property var choices: [
-        { text: "Thinking: default", value: "" },
-        { text: "Off", value: "off" },
-        { text: "Low", value: "low" },
-        { text: "Medium", value: "medium" },
-        { text: "High", value: "high" }
+        { text: qsTr("Thinking: default"), value: "" },
+        { text: qsTr("Off"), value: "off" },
+        { text: qsTr("Low"), value: "low" },
+        { text: qsTr("Medium"), value: "medium" },
+        { text: qsTr("High"), value: "high" }
     ]
     readonly property var offered: root.models.thinkLevelsAccepted ? root.choices
                                                                    : root.choices.slice(0, 2)
@@ -47,7 +47,7 @@ ComboBox {
 
     onActivated: index => root.settings.thinkMode = root.offered[index].value
 
-    Accessible.name: root.chosenIndex === 0 ? root.displayText : "Thinking: " + root.displayText
+    Accessible.name: root.chosenIndex === 0 ? root.displayText : qsTr("Thinking: %1").arg(root.displayText)
     ToolTip.visible: root.compact && root.hovered && !root.popup.visible
     ToolTip.text: root.Accessible.name
 

@@ -42,12 +42,12 @@ Item {
         }
 
         MenuItem {
-            text: "Import…"
+            text: qsTr("Import…")
             onTriggered: menu.pending = "import"
         }
 
         MenuItem {
-            text: "Export all…"
+            text: qsTr("Export all…")
             onTriggered: menu.pending = "export"
         }
     }
@@ -57,10 +57,10 @@ Item {
 
         property string sessionId
 
-        title: "Export as Markdown"
+        title: qsTr("Export as Markdown")
         fileMode: FileDialog.SaveFile
         defaultSuffix: "md"
-        nameFilters: ["Markdown (*.md)", "All files (*)"]
+        nameFilters: [qsTr("Markdown (*.md)"), qsTr("All files (*)")]
         // A name typed in the dialog comes back relative to the folder it shows.
         onAccepted: root.files.exportMarkdown(markdownDialog.sessionId,
                                               markdownDialog.selectedFile,
@@ -70,20 +70,20 @@ Item {
     FileDialog {
         id: exportDialog
 
-        title: "Export all conversations"
+        title: qsTr("Export all conversations")
         fileMode: FileDialog.SaveFile
         defaultSuffix: "json"
-        nameFilters: ["Conversations (*.json)", "All files (*)"]
+        nameFilters: [qsTr("Conversations (*.json)"), qsTr("All files (*)")]
         onAccepted: root.files.exportAll(exportDialog.selectedFile, exportDialog.currentFolder)
     }
 
     FileDialog {
         id: importDialog
 
-        title: "Import conversations"
+        title: qsTr("Import conversations")
         fileMode: FileDialog.OpenFile
         // An export, or a copy of the saved data the app kept when it could not read it.
-        nameFilters: ["Conversations (*.json *.json.unread-*)", "All files (*)"]
+        nameFilters: [qsTr("Conversations (*.json *.json.unread-*)"), qsTr("All files (*)")]
         onAccepted: root.files.importSessions(importDialog.selectedFile)
     }
 }

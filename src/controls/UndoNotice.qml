@@ -47,16 +47,16 @@ Rectangle {
         anchors.right: dismiss.left
         anchors.verticalCenter: parent.verticalCenter
         visible: root.conversations.noticeCanUndo
-        text: "Undo"
+        text: qsTr("Undo")
         focusPolicy: Qt.TabFocus
         hoverEnabled: true
         padding: 6
         leftPadding: 10
         rightPadding: 10
-        Accessible.name: "Undo"
-        Accessible.description: "Puts the conversation back"
+        Accessible.name: qsTr("Undo")
+        Accessible.description: qsTr("Puts the conversation back")
         ToolTip.visible: undo.hovered
-        ToolTip.text: "Put the conversation back"
+        ToolTip.text: qsTr("Put the conversation back")
         ToolTip.delay: 500
         onClicked: root.conversations.undoDelete()
 
@@ -89,7 +89,7 @@ Rectangle {
         width: 28
         height: 28
         focusPolicy: Qt.TabFocus
-        Accessible.name: "Dismiss"
+        Accessible.name: qsTr("Dismiss")
         background: Item {}
         contentItem: Icon {
             name: "close"

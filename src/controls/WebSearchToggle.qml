@@ -13,7 +13,7 @@ AbstractButton {
     readonly property bool on: root.composer.internetEnabled
     readonly property color tint: root.on ? "white" : PremiumTheme.textSecondary
 
-    text: root.on ? "Internet on" : "Internet off"
+    text: root.on ? qsTr("Internet on") : qsTr("Internet off")
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
     padding: 10
@@ -23,7 +23,7 @@ AbstractButton {
     onClicked: root.composer.internetEnabled = !root.composer.internetEnabled
 
     Accessible.role: Accessible.CheckBox
-    Accessible.name: "Web search"
+    Accessible.name: qsTr("Web search")
     Accessible.description: root.text
     Accessible.checkable: true
     Accessible.checked: root.on

@@ -54,14 +54,14 @@ QString AttachmentList::note(int row) const {
     case Status::Shown:
         return {};
     case Status::Reading:
-        return u"Reading…"_s;
+        return tr("Reading…");
     case Status::Ready:
-        return e.overTotal ? u"Over %1 for one question"_s.arg(sizeText(_questionBytes))
+        return e.overTotal ? tr("Over %1 for one question").arg(sizeText(_questionBytes))
                            : sizeText(e.bytes);
     case Status::Failed:
         return e.problem;
     case Status::Image:
-        return u"Image: shown only"_s;
+        return tr("Image: shown only");
     }
     return {};
 }
@@ -82,19 +82,20 @@ QVariant AttachmentList::data(const QModelIndex &index, int role) const {
     case DetailRole:
         switch (e.status) {
         case Status::Shown:
-            return u"Shown only: not sent to the model. Change this in Settings."_s;
+            return tr("Shown only: not sent to the model. Change this in Settings.");
         case Status::Reading:
-            return u"Reading the file…"_s;
+            return tr("Reading the file…");
         case Status::Ready:
             if (e.overTotal)
-                return u"The files together are over %1 of text, the most one question "
-                       "carries. Remove a file to send."_s.arg(sizeText(_questionBytes));
-            return u"Its text (%1) is sent with the question."_s.arg(sizeText(e.bytes));
+                return tr("The files together are over %1 of text, the most one question "
+                          "carries. Remove a file to send.")
+                    .arg(sizeText(_questionBytes));
+            return tr("Its text (%1) is sent with the question.").arg(sizeText(e.bytes));
         case Status::Failed:
-            return e.problem + u". Remove it to send."_s;
+            return tr("%1. Remove it to send.").arg(e.problem);
         case Status::Image:
-            return u"Shown only: images are not sent yet; they will go only to a model that "
-                   "can see them."_s;
+            return tr("Shown only: images are not sent yet; they will go only to a model that "
+                      "can see them.");
         }
         return {};
     default:
@@ -234,12 +235,12 @@ QString AttachmentList::holdReason() const {
     for (qsizetype row = 0; row < _entries.size(); ++row) {
         const Entry &e = _entries.at(row);
         if (e.status == Status::Failed || (e.status == Status::Ready && e.overTotal))
-            return u"“%1” cannot be sent: %2. Remove it to send."_s.arg(attachmentName(e.path),
-                                                                        note(int(row)));
+            return tr("“%1” cannot be sent: %2. Remove it to send.")
+                .arg(attachmentName(e.path), note(int(row)));
     }
     for (const Entry &e : _entries) {
         if (e.status == Status::Reading)
-            return u"Reading the attached files…"_s;
+            return tr("Reading the attached files…");
     }
     return {};
 }

@@ -1,6 +1,7 @@
 // Reading an attached file on a worker thread: what it is, and its text.
 #include "filereading.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -32,7 +33,8 @@ QString sizeText(qint64 bytes) {
 }
 
 FileReading tooMuchText(const FileReadingLimits &limits) {
-    return unusable(u"More than %1 of text"_s.arg(sizeText(limits.textBytes)));
+    return unusable(QCoreApplication::translate("FileReading", "More than %1 of text")
+                        .arg(sizeText(limits.textBytes)));
 }
 
 // Characters no text file holds: the C0 controls but tab, line feed, vertical tab, form feed,
@@ -65,15 +67,16 @@ struct OpenedFile {
 void openRegular(const QString &path, OpenedFile &opened) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        opened.problem = u"This file is no longer there"_s;
+        opened.problem = QCoreApplication::translate("FileReading", "This file is no longer there");
         return;
     }
     if (info.isDir()) {
-        opened.problem = u"A folder, not a file"_s;
+        opened.problem = QCoreApplication::translate("FileReading", "A folder, not a file");
         return;
     }
     if (!info.isFile()) {
-        opened.problem = u"Not a regular file (a device or a pipe)"_s;
+        opened.problem =
+            QCoreApplication::translate("FileReading", "Not a regular file (a device or a pipe)");
         return;
     }
 #ifdef Q_OS_UNIX
@@ -84,26 +87,30 @@ void openRegular(const QString &path, OpenedFile &opened) {
     if (fd < 0) {
         opened.problem =
             errno == ENOENT
-                ? u"This file is no longer there"_s
-                : u"Cannot be read: %1"_s.arg(QString::fromLocal8Bit(std::strerror(errno)));
+                ? QCoreApplication::translate("FileReading", "This file is no longer there")
+                : QCoreApplication::translate("FileReading", "Cannot be read: %1")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        opened.problem = u"Not a regular file (a device or a pipe)"_s;
+        opened.problem =
+            QCoreApplication::translate("FileReading", "Not a regular file (a device or a pipe)");
         return;
     }
     if (!opened.file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        opened.problem = u"Cannot be read: %1"_s.arg(opened.file.errorString());
+        opened.problem = QCoreApplication::translate("FileReading", "Cannot be read: %1")
+                             .arg(opened.file.errorString());
         return;
     }
     opened.size = st.st_size;
 #else
     opened.file.setFileName(path);
     if (!opened.file.open(QIODevice::ReadOnly)) {
-        opened.problem = u"Cannot be read: %1"_s.arg(opened.file.errorString());
+        opened.problem = QCoreApplication::translate("FileReading", "Cannot be read: %1")
+                             .arg(opened.file.errorString());
         return;
     }
     opened.size = opened.file.size();
@@ -112,7 +119,8 @@ void openRegular(const QString &path, OpenedFile &opened) {
 
 FileReading readPdf(QFile &file, qint64 size, const FileReadingLimits &limits) {
     if (size > limits.pdfBytes)
-        return unusable(u"A PDF over %1 is not read"_s.arg(sizeText(limits.pdfBytes)));
+        return unusable(QCoreApplication::translate("FileReading", "A PDF over %1 is not read")
+                            .arg(sizeText(limits.pdfBytes)));
     // The PDF library keeps global state: one document at a time.
     static QMutex pdfLibrary;
     const QMutexLocker locked(&pdfLibrary);
@@ -120,8 +128,9 @@ FileReading readPdf(QFile &file, qint64 size, const FileReadingLimits &limits) {
     document.load(&file);
     if (document.status() != QPdfDocument::Status::Ready) {
         if (document.error() == QPdfDocument::Error::IncorrectPassword)
-            return unusable(u"This PDF is locked with a password"_s);
-        return unusable(u"This PDF cannot be read"_s);
+            return unusable(
+                QCoreApplication::translate("FileReading", "This PDF is locked with a password"));
+        return unusable(QCoreApplication::translate("FileReading", "This PDF cannot be read"));
     }
     FileReading out;
     out.kind = FileReading::Kind::Pdf;
@@ -138,7 +147,8 @@ FileReading readPdf(QFile &file, qint64 size, const FileReadingLimits &limits) {
             return tooMuchText(limits);
     }
     if (out.text.trimmed().isEmpty())
-        return unusable(u"No text in this PDF (scanned?)"_s);
+        return unusable(
+            QCoreApplication::translate("FileReading", "No text in this PDF (scanned?)"));
     out.textBytes = bytes;
     return out;
 }
@@ -196,12 +206,14 @@ FileReading readAttachedFile(const QString &path, const FileReadingLimits &limit
     // The file may have grown since: one byte past the limit tells.
     const QByteArray bytes = file.read(limits.textBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return unusable(u"Cannot be read: %1"_s.arg(file.errorString()));
+        return unusable(QCoreApplication::translate("FileReading", "Cannot be read: %1")
+                            .arg(file.errorString()));
     if (bytes.size() > limits.textBytes)
         return tooMuchText(limits);
     std::optional<QString> text = decodedText(bytes);
     if (!text)
-        return unusable(u"Not text: only text and PDF files are sent"_s);
+        return unusable(QCoreApplication::translate("FileReading",
+                                                    "Not text: only text and PDF files are sent"));
     FileReading out;
     out.kind = FileReading::Kind::Text;
     out.text = std::move(*text);

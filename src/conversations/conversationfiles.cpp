@@ -32,8 +32,6 @@ QString fileName(const QString &path) {
     return QFileInfo(path).fileName();
 }
 
-const QString kNoFileName = u"Could not export: no file name was given"_s;
-
 } // namespace
 
 ConversationFiles::ConversationFiles(ConversationList *conversations, StateStore *store,
@@ -51,8 +49,8 @@ QCoro::Task<bool> ConversationFiles::writeMarkdown(QString id, QString path) {
         [session = *found, path] { return writeWhole(path, sessionToMarkdown(session).toUtf8()); });
     const QString error = co_await writing;
     if (self)
-        _conversations->showNotice(error.isEmpty() ? u"Exported to %1"_s.arg(fileName(path))
-                                                   : u"Could not export: %1"_s.arg(error));
+        _conversations->showNotice(error.isEmpty() ? tr("Exported to %1").arg(fileName(path))
+                                                   : tr("Could not export: %1").arg(error));
     co_return error.isEmpty();
 }
 
@@ -66,8 +64,9 @@ QCoro::Task<bool> ConversationFiles::writeAll(QString path) {
     const QString error = co_await writing;
     if (self)
         _conversations->showNotice(
-            error.isEmpty() ? u"Exported %1 conversations to %2"_s.arg(count).arg(fileName(path))
-                            : u"Could not export: %1"_s.arg(error));
+            error.isEmpty()
+                ? tr("Exported %n conversations to %1", nullptr, int(count)).arg(fileName(path))
+                : tr("Could not export: %1").arg(error));
     co_return error.isEmpty();
 }
 
@@ -75,7 +74,7 @@ QCoro::Task<bool> ConversationFiles::readSessions(QString path) {
     QPointer<ConversationFiles> self(this);
     // Closing the window waits until what is imported is on disk.
     StateStore::Work working(_store);
-    _conversations->showNotice(u"Importing %1…"_s.arg(fileName(path)), true);
+    _conversations->showNotice(tr("Importing %1…").arg(fileName(path)), true);
     QFuture<ImportedFile> reading = _imports.run([path] { return readImportFile(path); });
     // Taken out of the future, so that the records freed below are not held there as well.
     QCoro::Task<> readingDone = qCoro(QFuture<void>(reading)).waitForFinished();
@@ -84,12 +83,12 @@ QCoro::Task<bool> ConversationFiles::readSessions(QString path) {
     if (!self)
         co_return false;
     if (!read.error.isEmpty()) {
-        _conversations->showNotice(u"Could not import: %1"_s.arg(read.error));
+        _conversations->showNotice(tr("Could not import: %1").arg(read.error));
         co_return false;
     }
     if (!read.sessions) {
         _conversations->showNotice(
-            u"Nothing imported: %1 is not a file of exported conversations"_s.arg(fileName(path)));
+            tr("Nothing imported: %1 is not a file of exported conversations").arg(fileName(path)));
         co_return false;
     }
     ImportResult result = newSessionsOf(_conversations->sessions(), *read.sessions);
@@ -101,17 +100,20 @@ QCoro::Task<bool> ConversationFiles::readSessions(QString path) {
     }
     _conversations->addSessions(std::move(result.added));
     // Said to be imported only once the save that holds them is on disk.
-    _conversations->showNotice(added == 1 ? u"Saving the imported conversation…"_s
-                                          : u"Saving %1 imported conversations…"_s.arg(added),
+    _conversations->showNotice(added == 1 ? tr("Saving the imported conversation…")
+                                          : tr("Saving %n imported conversations…", nullptr, added),
                                true);
     const bool saved = co_await _store->save();
     if (!self)
         co_return false;
     _conversations->showNotice(
-        saved
-            ? importSummary(added, result.skipped)
-            : u"Imported %1 but could not save them; they are saved again at the next "
-              "change"_s.arg(added == 1 ? u"1 conversation"_s : u"%1 conversations"_s.arg(added)));
+        saved ? importSummary(added, result.skipped)
+        : added == 1
+            ? tr("Imported 1 conversation but could not save them; they are saved again at "
+                 "the next change")
+            : tr("Imported %n conversations but could not save them; they are saved "
+                 "again at the next change",
+                 nullptr, added));
     co_return saved;
 }
 
@@ -119,14 +121,14 @@ void ConversationFiles::exportMarkdown(QString id, const QUrl &file, const QUrl 
     if (const QString path = savePathFor(file, folder, u"md"_s); !path.isEmpty())
         writeMarkdown(std::move(id), path);
     else
-        _conversations->showNotice(kNoFileName);
+        _conversations->showNotice(tr("Could not export: no file name was given"));
 }
 
 void ConversationFiles::exportAll(const QUrl &file, const QUrl &folder) {
     if (const QString path = savePathFor(file, folder, u"json"_s); !path.isEmpty())
         writeAll(path);
     else
-        _conversations->showNotice(kNoFileName);
+        _conversations->showNotice(tr("Could not export: no file name was given"));
 }
 
 QUrl ConversationFiles::suggestedExportFile(const QString &id, const QUrl &folder) const {

@@ -54,7 +54,7 @@ void ConversationList::rememberDeleted(const QString &id) {
         return;
     _deleted = DeletedSession{*it, it - _sessions.cbegin(), _activeSessionId == id};
     // The last conversation is emptied rather than removed.
-    const QString text = _sessions.size() > 1 ? u"Deleted “%1”"_s : u"Emptied “%1”"_s;
+    const QString text = _sessions.size() > 1 ? tr("Deleted “%1”") : tr("Emptied “%1”");
     showNoticeKeepingDeleted(text.arg(noticeTitle(it->title)), true, false);
 }
 

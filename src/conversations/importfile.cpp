@@ -4,6 +4,7 @@
 #include "sessionstream.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,13 +25,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 QString tooLarge(const QString &name) {
-    return u"%1 is larger than 512 MiB"_s.arg(name);
+    return QCoreApplication::translate("ImportFile", "%1 is larger than 512 MiB").arg(name);
 }
 
 // Opens `path` for reading when it is a regular file of an allowed size; else why not.
 QString openRegularFile(const QString &path, QFile &file) {
     const QString name = QFileInfo(path).fileName();
-    const QString notAFile = u"%1 is not a file but a device, a pipe or a socket"_s.arg(name);
+    const QString notAFile = QCoreApplication::translate(
+                                 "ImportFile", "%1 is not a file but a device, a pipe or a socket")
+                                 .arg(name);
 #ifdef Q_OS_UNIX
     const QByteArray native = QFile::encodeName(path);
     // Looked at before it is opened: opening a pipe waits for a writer, and opening a device
@@ -39,7 +42,7 @@ QString openRegularFile(const QString &path, QFile &file) {
     if (::stat(native.constData(), &seen) != 0)
         return qt_error_string(errno);
     if (S_ISDIR(seen.st_mode))
-        return u"%1 is a folder"_s.arg(name);
+        return QCoreApplication::translate("ImportFile", "%1 is a folder").arg(name);
     if (!S_ISREG(seen.st_mode))
         return notAFile;
     if (seen.st_size > kLargestImport)
@@ -66,9 +69,9 @@ QString openRegularFile(const QString &path, QFile &file) {
 #else
     const QFileInfo info(path);
     if (!info.exists())
-        return u"No such file or directory"_s;
+        return QCoreApplication::translate("ImportFile", "No such file or directory");
     if (info.isDir())
-        return u"%1 is a folder"_s.arg(name);
+        return QCoreApplication::translate("ImportFile", "%1 is a folder").arg(name);
     if (!info.isFile())
         return notAFile;
     if (info.size() > kLargestImport)

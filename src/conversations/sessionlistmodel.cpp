@@ -35,7 +35,7 @@ QHash<int, QByteArray> SessionListModel::roleNames() const {
 
 QString SessionListModel::previewOf(const ChatSession &session) {
     if (session.messages.isEmpty())
-        return u"Start chatting"_s;
+        return tr("Start chatting");
     const QString &content = session.messages.constLast().content;
     // Only the start of the first line: a reply may be megabytes long without a line break,
     // and the row lays out all it is given to elide it.

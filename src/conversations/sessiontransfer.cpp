@@ -1,5 +1,6 @@
 #include "sessiontransfer.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,9 +67,13 @@ ImportResult newSessionsOf(const QList<ChatSession> &existing, const QList<ChatS
 
 QString importSummary(int added, int skipped) {
     const QString addedText =
-        added == 1 ? u"Imported 1 conversation"_s : u"Imported %1 conversations"_s.arg(added);
+        added == 1 ? QCoreApplication::translate("ImportSummary", "Imported 1 conversation")
+                   : QCoreApplication::translate("ImportSummary", "Imported %n conversations",
+                                                 nullptr, added);
     if (skipped == 0)
         return addedText;
-    return addedText + (skipped == 1 ? u"; skipped 1 already here"_s
-                                     : u"; skipped %1 already here"_s.arg(skipped));
+    return addedText +
+           (skipped == 1 ? QCoreApplication::translate("ImportSummary", "; skipped 1 already here")
+                         : QCoreApplication::translate("ImportSummary", "; skipped %n already here",
+                                                       nullptr, skipped));
 }

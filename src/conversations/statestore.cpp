@@ -43,16 +43,22 @@ const QString kNotifyWhenAnswered = u"notify_when_answered"_s;
 QString keptNotice(const QString &path, const QStringList &reset) {
     const QString where = QDir::toNativeSeparators(path);
     if (reset.isEmpty())
-        return u"Some saved data could not be read; a copy was kept in %1"_s.arg(where);
-    return u"Some saved data could not be read and was reset: %1. A copy was kept in %2"_s.arg(
-        reset.join(u", "_s), where);
+        return QCoreApplication::translate(
+                   "StateStore", "Some saved data could not be read; a copy was kept in %1")
+            .arg(where);
+    return QCoreApplication::translate(
+               "StateStore",
+               "Some saved data could not be read and was reset: %1. A copy was kept in %2")
+        .arg(reset.join(QCoreApplication::translate("StateStore", ", ")), where);
 }
 
 QString saveFailedNotice(QString reason) {
     while (reason.endsWith(u'.'))
         reason.chop(1);
-    return u"Could not save: %1. Your conversations stay open and are saved again at the next "
-           "change."_s.arg(reason);
+    return QCoreApplication::translate("StateStore",
+                                       "Could not save: %1. Your conversations stay open and are "
+                                       "saved again at the next change.")
+        .arg(reason);
 }
 
 // The saved conversations read off the window's thread: absent when the key is absent or not
@@ -315,10 +321,10 @@ QCoro::Task<> StateStore::readSavedState() {
         }
     };
     QString endpoint = Settings::defaultEndpoint();
-    readKey(u"the Ollama base URL"_s,
+    readKey(tr("the Ollama base URL"),
             [&] { endpoint = prefs->getString(kEndpoint).value_or(Settings::defaultEndpoint()); });
     _settings->setEndpoint(endpoint);
-    readKey(u"the context window"_s, [&] {
+    readKey(tr("the context window"), [&] {
         if (const auto window = prefs->getInt(kContextWindow))
             _settings->setContextWindow(static_cast<int>(std::clamp<qint64>(
                 *window, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
@@ -328,17 +334,17 @@ QCoro::Task<> StateStore::readSavedState() {
             [&] { followsSystem = prefs->getBool(kThemeFollowsSystem).value_or(false); });
     _settings->setThemeFollowsSystem(followsSystem);
     bool dark = false;
-    readKey(u"the theme"_s, [&] { dark = prefs->getBool(kDarkTheme).value_or(false); });
+    readKey(tr("the theme"), [&] { dark = prefs->getBool(kDarkTheme).value_or(false); });
     _settings->setDarkTheme(dark);
-    readKey(u"the model context"_s, [&] {
+    readKey(tr("the model context"), [&] {
         _settings->setModelContext(int(std::clamp<qint64>(prefs->getInt(kModelContext).value_or(0),
                                                           0, std::numeric_limits<int>::max())));
     });
-    readKey(u"the answer figures"_s, [&] {
+    readKey(tr("the answer figures"), [&] {
         _settings->setShowAnswerFigures(prefs->getBool(kShowAnswerFigures).value_or(false));
     });
     QString thinkMode;
-    readKey(u"the thinking choice"_s, [&] {
+    readKey(tr("the thinking choice"), [&] {
         thinkMode = prefs->getString(kThinkMode).value_or(QString());
         if (!Settings::isThinkMode(thinkMode)) {
             thinkMode.clear();
@@ -359,7 +365,7 @@ QCoro::Task<> StateStore::readSavedState() {
 
     QList<ChatSession> sessions;
     bool sessionsRestored = false;
-    readKey(u"the conversations"_s, [&] {
+    readKey(tr("the conversations"), [&] {
         prefs->getUtf8(kChatSessions); // a value of another type
         if (!read.present)
             return;
@@ -372,7 +378,7 @@ QCoro::Task<> StateStore::readSavedState() {
         sessions.append(_conversations->newSession(u"Chat 1"_s));
 
     QString activeId = sessions.first().id;
-    readKey(u"the open conversation"_s,
+    readKey(tr("the open conversation"),
             [&] { activeId = prefs->getString(kActiveSessionId).value_or(sessions.first().id); });
     const auto active = std::find_if(sessions.cbegin(), sessions.cend(),
                                      [&](const ChatSession &s) { return s.id == activeId; });

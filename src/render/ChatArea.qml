@@ -38,7 +38,7 @@ ListView {
     activeFocusOnTab: true
     keyNavigationEnabled: false // the keys below, with the view following the current item
     Accessible.role: Accessible.List
-    Accessible.name: "Messages"
+    Accessible.name: qsTr("Messages")
 
     ScrollBar.vertical: ScrollBar {}
 
@@ -190,7 +190,7 @@ ListView {
             if (entry.kind === MessageListModel.Streaming)
                 root.copyActions.copyStreamingText();
             else if (entry.isUser)
-                root.copyActions.copy(entry.content, "Text copied");
+                root.copyActions.copy(entry.content, qsTr("Text copied"));
             else
                 root.copyActions.copyReplyText(entry.content);
         }
@@ -224,8 +224,8 @@ ListView {
             x: Math.max(4, bubble.x - width - 8)
             z: 1
             iconName: "edit"
-            label: entry.editing === entry.index ? "Editing" : "Edit"
-            tip: "Edit and send again (F2 on the message)"
+            label: entry.editing === entry.index ? qsTr("Editing") : qsTr("Edit")
+            tip: qsTr("Edit and send again (F2 on the message)")
             onTapped: root.composer.beginEdit(entry.index)
         }
 

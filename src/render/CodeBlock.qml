@@ -20,7 +20,7 @@ Rectangle {
     signal copyRequested
 
     Accessible.role: Accessible.Section
-    Accessible.name: root.hasLanguage ? "Code, " + root.language : "Code"
+    Accessible.name: root.hasLanguage ? qsTr("Code, %1").arg(root.language) : qsTr("Code")
 
     implicitHeight: header.height + codeView.height
     radius: 12
@@ -78,7 +78,7 @@ Rectangle {
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             iconName: "content_copy"
-            label: "Copy"
+            label: qsTr("Copy")
             onTapped: root.copyRequested()
         }
 

@@ -65,7 +65,7 @@ Popup {
             id: title
 
             Layout.fillWidth: true
-            text: "Open this link?"
+            text: qsTr("Open this link?")
             color: PremiumTheme.textPrimary
             font.pixelSize: Math.round(18 * PremiumTheme.textScale)
             font.weight: Font.Bold
@@ -84,7 +84,7 @@ Popup {
             color: PremiumTheme.textPrimary
             font.family: "Fira Code"
             font.pixelSize: Math.round(13 * PremiumTheme.textScale)
-            Accessible.name: "Address: " + text
+            Accessible.name: qsTr("Address: %1").arg(text)
         }
 
         Text {
@@ -92,8 +92,8 @@ Popup {
             Layout.fillWidth: true
             visible: root.host.length > 0
             text: root.writtenHost.length > 0
-                  ? "Goes to " + root.host + " (written as " + root.writtenHost + ")"
-                  : "Goes to " + root.host
+                  ? qsTr("Goes to %1 (written as %2)").arg(root.host).arg(root.writtenHost)
+                  : qsTr("Goes to %1").arg(root.host)
             textFormat: Text.PlainText
             wrapMode: Text.WrapAnywhere
             color: root.writtenHost.length > 0 ? ErrorTones.text : PremiumTheme.textSecondary
@@ -106,7 +106,7 @@ Popup {
             objectName: "linkCopyOnly"
             Layout.fillWidth: true
             visible: !root.canOpen
-            text: "Only web and e-mail links open in the browser. This one can be copied."
+            text: qsTr("Only web and e-mail links open in the browser. This one can be copied.")
             color: PremiumTheme.textSecondary
             font.pixelSize: Math.round(13 * PremiumTheme.textScale)
             wrapMode: Text.Wrap
@@ -122,7 +122,7 @@ Popup {
                 id: cancelButton
 
                 objectName: "linkCancel"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 tint: PremiumTheme.textSecondary
                 outline: PremiumTheme.border
                 onClicked: root.close()
@@ -132,12 +132,12 @@ Popup {
                 id: copyButton
 
                 objectName: "linkCopy"
-                text: "Copy link"
+                text: qsTr("Copy link")
                 iconName: "content_copy"
                 tint: PremiumTheme.textSecondary
                 outline: PremiumTheme.border
                 onClicked: {
-                    root.copyActions.copy(root.address, "Link copied");
+                    root.copyActions.copy(root.address, qsTr("Link copied"));
                     root.close();
                 }
             }
@@ -147,7 +147,7 @@ Popup {
 
                 objectName: "linkOpen"
                 visible: root.canOpen
-                text: "Open in browser"
+                text: qsTr("Open in browser")
                 iconName: "open_in_new"
                 tint: PremiumTheme.accent
                 outline: PremiumTheme.accent

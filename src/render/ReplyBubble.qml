@@ -75,8 +75,8 @@ Item {
                     objectName: "regeneratePill"
                     visible: root.canRegenerate
                     iconName: "refresh"
-                    label: "Regenerate"
-                    tip: "Ask again (Ctrl+R on the message)"
+                    label: qsTr("Regenerate")
+                    tip: qsTr("Ask again (Ctrl+R on the message)")
                     onTapped: root.generation.regenerate()
                 }
 
@@ -86,7 +86,7 @@ Item {
                     objectName: "markdownPill"
                     visible: root.isReply
                     iconName: "content_copy"
-                    label: "Copy as Markdown"
+                    label: qsTr("Copy as Markdown")
                     onTapped: root.copyActions.copyReplyMarkdown(root.content)
                 }
 
@@ -95,7 +95,7 @@ Item {
 
                     objectName: "copyPill"
                     iconName: "content_copy"
-                    label: "Copy text"
+                    label: qsTr("Copy text")
                     onTapped: root.copyActions.copyReplyText(root.content)
                 }
             }

@@ -47,8 +47,8 @@ Column {
             CopyPill {
                 objectName: "openModelContext"
                 iconName: "settings"
-                label: "Open Settings"
-                tip: "Model context, in Settings"
+                label: qsTr("Open Settings")
+                tip: qsTr("Model context, in Settings")
                 onTapped: root.settingsWanted()
             }
         }

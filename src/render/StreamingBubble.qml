@@ -66,7 +66,7 @@ Item {
                 objectName: "copyPill"
                 anchors.right: parent.right
                 iconName: "content_copy"
-                label: "Copy text"
+                label: qsTr("Copy text")
                 // Reads the reply at the moment of the tap.
                 onTapped: root.copyActions.copyStreamingText()
             }

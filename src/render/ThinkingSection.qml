@@ -16,9 +16,9 @@ Column {
     // Opened by the user once folded.
     property bool open: false
     readonly property bool expanded: root.thinking || root.open
-    readonly property string label: root.thinking ? "Thinking"
-                                    : root.seconds > 0 ? "Thought for " + root.seconds + " s"
-                                                       : "Thoughts"
+    readonly property string label: root.thinking ? qsTr("Thinking")
+                                    : root.seconds > 0 ? qsTr("Thought for %n s", "", root.seconds)
+                                                       : qsTr("Thoughts")
 
     function toggle() {
         if (!root.thinking)
@@ -34,8 +34,8 @@ Column {
 
         Accessible.role: root.thinking ? Accessible.StaticText : Accessible.Button
         Accessible.name: root.thinking ? root.label
-                                       : root.label + (root.open ? ", expanded" : ", collapsed")
-        Accessible.description: root.thinking ? "" : "Shows or hides the model's reasoning"
+                                       : (root.open ? qsTr("%1, expanded") : qsTr("%1, collapsed")).arg(root.label)
+        Accessible.description: root.thinking ? "" : qsTr("Shows or hides the model's reasoning")
         Accessible.onPressAction: root.toggle()
 
         Row {

@@ -71,8 +71,8 @@ Item {
             objectName: "messageMenu"
 
             MenuItem {
-                text: "Copy"
-                onTriggered: root.copyActions.copy(root.content, "Text copied")
+                text: qsTr("Copy")
+                onTriggered: root.copyActions.copy(root.content, qsTr("Text copied"))
             }
         }
     }

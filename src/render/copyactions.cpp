@@ -24,23 +24,23 @@ void CopyActions::copyReplyText(const QString &content) {
     // A finished reply of code only copies nothing.
     const QString text = Reply::_extractNonCodeText(content);
     if (!text.isEmpty())
-        copy(text, u"Text copied"_s);
+        copy(text, tr("Text copied"));
 }
 
 void CopyActions::copyReplyMarkdown(const QString &content) {
     if (!content.isEmpty())
-        copy(content, u"Markdown copied"_s);
+        copy(content, tr("Markdown copied"));
 }
 
 void CopyActions::copyStreamingText() {
     const QString streamingText = _generation->streamingText();
     const QString text = Reply::_extractNonCodeText(streamingText);
     if (!text.isEmpty())
-        copy(text, u"Text copied"_s);
+        copy(text, tr("Text copied"));
     else if (!streamingText.isEmpty())
-        copy(streamingText, u"Copied"_s); // code only so far: all of it, fences too
+        copy(streamingText, tr("Copied")); // code only so far: all of it, fences too
 }
 
 void CopyActions::copyCode(const QString &code) {
-    copy(code, u"Code copied"_s);
+    copy(code, tr("Code copied"));
 }

@@ -4,7 +4,16 @@
 #include "replynotes.h"
 #include "spokentext.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The welcome message's own form is English; the list shows it in the user's language.
+const char *const kWelcomeSource = QT_TRANSLATE_NOOP(
+    "MessageListModel", "👋 Welcome to Lumora AI Chat!\n\nSelect your model, toggle "
+                        "internet, and start chatting for a premium experience.");
+} // namespace
 
 MessageListModel::MessageListModel(QObject *parent)
     : QAbstractListModel(parent) {
@@ -21,10 +30,7 @@ void MessageListModel::accessibilityActiveChanged(bool active) {
 }
 
 const ChatMessage &MessageListModel::welcomeMessage() {
-    static const ChatMessage welcome{u"welcome"_s,
-                                     u"👋 Welcome to Lumora AI Chat!\n\nSelect your model, toggle "
-                                     "internet, and start chatting for a premium experience."_s,
-                                     false};
+    static const ChatMessage welcome{u"welcome"_s, QString::fromUtf8(kWelcomeSource), false};
     return welcome;
 }
 
@@ -50,7 +56,9 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const {
     }
     // A reply saved before reasoning was told apart may still hold it inline: it is shown
     // apart all the same.
-    const auto parts = [m] {
+    const auto parts = [m, kind] {
+        if (kind == Welcome)
+            return ReplyParts{{}, tr(kWelcomeSource)};
         if (!m->isUser && m->thinking().isEmpty() && m->content.contains(u"</think>"))
             return splitInlineThinking(m->content);
         return ReplyParts{m->thinking(), m->content};

@@ -4,6 +4,7 @@
 #include "segments.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QTextDocumentFragment>
 
 using namespace Qt::Literals::StringLiterals;
@@ -69,7 +70,9 @@ QString SpokenText::cut(QStringView text) {
 }
 
 QString SpokenText::ofCodeBlock(QStringView language) {
-    return language.isEmpty() ? u"Code"_s : u"Code, "_s + cut(language);
+    return language.isEmpty()
+               ? QCoreApplication::translate("SpokenText", "Code")
+               : QCoreApplication::translate("SpokenText", "Code, %1").arg(cut(language));
 }
 
 QString SpokenText::ofReply(QStringView markdown) {
@@ -91,6 +94,8 @@ QString SpokenText::ofReply(QStringView markdown) {
 
 QString SpokenText::ofMessage(QStringView content, bool isUser) {
     const QString text = isUser ? cut(content) : ofReply(content);
-    const QString who = isUser ? u"You"_s : u"Assistant"_s;
-    return text.isEmpty() ? who : who + u": "_s + text;
+    const QString who = isUser ? QCoreApplication::translate("SpokenText", "You")
+                               : QCoreApplication::translate("SpokenText", "Assistant");
+    return text.isEmpty() ? who
+                          : QCoreApplication::translate("SpokenText", "%1: %2").arg(who, text);
 }

@@ -45,7 +45,10 @@ void StreamingReply::setHeld(bool held) {
 }
 
 QString StreamingReply::followed() const {
-    return _followsThinking ? _generation->streamingThinking() : _generation->streamingText();
+    if (_followsThinking)
+        return _generation->streamingThinking();
+    const QString text = _generation->streamingText();
+    return text == Generation::searchingText() ? Generation::searchingTextOnScreen() : text;
 }
 
 void StreamingReply::componentComplete() {
@@ -102,13 +105,13 @@ void StreamingReply::updateSpokenName(QStringView shown) {
         return; // the bubble is named by its answer
     QString name;
     if (_generation->hasLastError()) {
-        name = u"Error: "_s + SpokenText::cut(_generation->lastError());
+        name = tr("Error: %1").arg(SpokenText::cut(_generation->lastError()));
         _spokenFrom = -1;
     } else if (shown.isEmpty()) {
-        name = u"Assistant is writing"_s;
+        name = tr("Assistant is writing");
         _spokenFrom = -1;
-    } else if (shown == Generation::searchingText()) {
-        name = u"Searching the web"_s;
+    } else if (shown == Generation::searchingTextOnScreen()) {
+        name = tr("Searching the web");
         _spokenFrom = -1;
     } else if (!SpokenText::listening()) {
         return; // no one listens: the reply's start is read in the first frame after one does

@@ -28,7 +28,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kSearching = u"🌐 Searching the web..."_s;
+// Kept in the state as English, as it was always written; the bubble shows it translated.
+const char *const kSearchingSource = QT_TRANSLATE_NOOP("Generation", "🌐 Searching the web...");
+const QString kSearching = QString::fromUtf8(kSearchingSource);
 const QString kConnectionError = u"Connection error: "_s;
 const QString kFailed = u"Failed to connect to Ollama"_s;
 const QString kNotUtf8 = u"the answer is not valid UTF-8 text"_s;
@@ -70,6 +72,10 @@ QString headTimeoutDescription(std::chrono::milliseconds limit) {
 
 QString Generation::searchingText() {
     return kSearching;
+}
+
+QString Generation::searchingTextOnScreen() {
+    return tr(kSearchingSource);
 }
 
 Generation::Generation(ConversationList *conversations, Settings *settings, ModelCatalogue *models,

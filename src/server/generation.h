@@ -43,6 +43,8 @@ public:
 
     // What the reply being generated shows while the web search runs.
     static QString searchingText();
+    // The same in the user's language, as the streaming bubble shows it.
+    static QString searchingTextOnScreen();
 
     bool isGenerating() const { return _isGenerating; }
     QString streamingText() const { return _streamingText; }

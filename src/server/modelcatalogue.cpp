@@ -253,11 +253,11 @@ void ModelCatalogue::apply(const ModelListAnswer &answer) {
         setStatus(QString());
         break;
     case ModelListAnswer::OtherStatus:
-        setStatus(answer.reason ? u"Failed to connect to Ollama: "_s + *answer.reason
-                                : u"Failed to connect to Ollama. Using default model."_s);
+        setStatus(answer.reason ? tr("Failed to connect to Ollama: %1").arg(*answer.reason)
+                                : tr("Failed to connect to Ollama. Using default model."));
         break;
     case ModelListAnswer::Failed:
-        setStatus(u"Using default model (Ollama connection failed)"_s);
+        setStatus(tr("Using default model (Ollama connection failed)"));
         break;
     }
     if (_availableModels != available) {

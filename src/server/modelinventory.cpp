@@ -4,6 +4,7 @@
 #include "figuretext.h"
 #include "jsonmembers.h"
 
+#include <QCoreApplication>
 #include <rapidjson/document.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -155,21 +156,25 @@ QString loadedModelText(const LoadedModel &model, const QDateTime &now) {
         parts.append(byteSizeText(model.size));
         const qint64 onGpu = std::min(model.sizeVram, model.size);
         if (onGpu <= 0)
-            parts.append(u"on the CPU"_s);
+            parts.append(QCoreApplication::translate("ModelInventory", "on the CPU"));
         else
-            parts.append(u"%1% on the GPU"_s.arg(onGpu * 100 / model.size));
+            parts.append(QCoreApplication::translate("ModelInventory", "%1% on the GPU")
+                             .arg(onGpu * 100 / model.size));
     }
     if (model.contextLength > 0)
-        parts.append(u"context %1"_s.arg(model.contextLength));
+        parts.append(
+            QCoreApplication::translate("ModelInventory", "context %1").arg(model.contextLength));
     if (model.expiresAt.isValid()) {
         const QDateTime local = model.expiresAt.toLocalTime();
         // Far off: the server keeps it until it is told otherwise.
         if (local.secsTo(now.toLocalTime()) < -365LL * 24 * 3600)
-            parts.append(u"kept loaded"_s);
+            parts.append(QCoreApplication::translate("ModelInventory", "kept loaded"));
         else if (local.date() == now.toLocalTime().date())
-            parts.append(u"until %1"_s.arg(local.toString(u"HH:mm"_s)));
+            parts.append(QCoreApplication::translate("ModelInventory", "until %1")
+                             .arg(local.toString(u"HH:mm"_s)));
         else
-            parts.append(u"until %1"_s.arg(local.toString(u"yyyy-MM-dd HH:mm"_s)));
+            parts.append(QCoreApplication::translate("ModelInventory", "until %1")
+                             .arg(local.toString(u"yyyy-MM-dd HH:mm"_s)));
     }
     return parts.join(u" · "_s);
 }
@@ -179,10 +184,12 @@ QString changedText(const QDateTime &modified, const QDateTime &now) {
         return {};
     const qint64 days = modified.toLocalTime().date().daysTo(now.toLocalTime().date());
     if (days <= 0)
-        return u"changed today"_s;
+        return QCoreApplication::translate("ModelInventory", "changed today");
     if (days == 1)
-        return u"changed yesterday"_s;
+        return QCoreApplication::translate("ModelInventory", "changed yesterday");
     if (days < 60)
-        return u"changed %1 days ago"_s.arg(days);
-    return u"changed %1"_s.arg(modified.toLocalTime().date().toString(Qt::ISODate));
+        return QCoreApplication::translate("ModelInventory", "changed %n days ago", nullptr,
+                                           int(days));
+    return QCoreApplication::translate("ModelInventory", "changed %1")
+        .arg(modified.toLocalTime().date().toString(Qt::ISODate));
 }

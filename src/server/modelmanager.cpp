@@ -109,9 +109,10 @@ QCoro::Task<> ModelManager::loadInstalled() {
         setListProblem(QString());
     } else {
         _installed->replace({});
-        setListProblem(answer.ok() ? u"The server's list of models could not be read."_s
-                                   : u"The list of models could not be had: "_s +
-                                         unexpectedAnswerText(answer));
+        setListProblem(
+            answer.ok()
+                ? tr("The server's list of models could not be read.")
+                : tr("The list of models could not be had: %1").arg(unexpectedAnswerText(answer)));
     }
 }
 
@@ -129,9 +130,10 @@ QCoro::Task<> ModelManager::loadLoaded() {
         setLoadedProblem(QString());
     } else {
         _loaded->replace({});
-        setLoadedProblem(answer.ok() ? u"The server's list of loaded models could not be read."_s
-                                     : u"The loaded models could not be had: "_s +
-                                           unexpectedAnswerText(answer));
+        setLoadedProblem(
+            answer.ok()
+                ? tr("The server's list of loaded models could not be read.")
+                : tr("The loaded models could not be had: %1").arg(unexpectedAnswerText(answer)));
     }
 }
 
@@ -150,11 +152,11 @@ QCoro::Task<> ModelManager::askVersion() {
     const auto version = answer.ok() ? serverVersionFrom(answer.body) : std::nullopt;
     _connected = version.has_value();
     if (version)
-        _serverVersion = u"Connected to server %1"_s.arg(*version);
+        _serverVersion = tr("Connected to server %1").arg(*version);
     else if (answer.ok())
-        _serverVersion = u"Connected, but the server did not tell its version"_s;
+        _serverVersion = tr("Connected, but the server did not tell its version");
     else
-        _serverVersion = u"Not connected: "_s + unexpectedAnswerText(answer);
+        _serverVersion = tr("Not connected: %1").arg(unexpectedAnswerText(answer));
     Q_EMIT serverVersionChanged();
     Q_EMIT settled();
 }
@@ -177,7 +179,7 @@ QCoro::Task<> ModelManager::deleteThenReload(QString name) {
     else if (answer.status != 0)
         setNotice(deleteRefusedText(name, answer.status, answer.reason));
     else
-        setNotice(u"“%1” was not deleted: %2"_s.arg(name, unexpectedAnswerText(answer)));
+        setNotice(tr("“%1” was not deleted: %2").arg(name, unexpectedAnswerText(answer)));
     // A refusal may mean the list shown is out of date: it is asked again either way.
     Q_EMIT modelsChanged();
     refresh();
@@ -200,7 +202,7 @@ QCoro::Task<> ModelManager::unloadThenReload(QString name) {
     if (answer.ok())
         setNotice(QString());
     else
-        setNotice(u"“%1” was not unloaded: %2"_s.arg(name, unexpectedAnswerText(answer)));
+        setNotice(tr("“%1” was not unloaded: %2").arg(name, unexpectedAnswerText(answer)));
     loadLoaded();
     Q_EMIT settled();
 }

@@ -14,6 +14,7 @@
 #include "settings.h"
 #include "shortexchange.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -42,7 +43,7 @@ void ModelManager::cancelPull() {
     ++_pullRun;
     if (_pullReply)
         _pullReply->abort();
-    endPull(Cancelled, u"Pull of “%1” cancelled."_s.arg(_pullName));
+    endPull(Cancelled, tr("Pull of “%1” cancelled.").arg(_pullName));
 }
 
 void ModelManager::dismissPull() {
@@ -92,7 +93,7 @@ QCoro::Task<> ModelManager::runPull(QString name) {
     if (!current())
         co_return;
     const auto failWith = [this, &name](const QString &why) {
-        endPull(Failed, u"Pulling “%1” failed: %2"_s.arg(name, why));
+        endPull(Failed, tr("Pulling “%1” failed: %2").arg(name, why));
     };
     if (sent.refusedRedirect) {
         failWith(*sent.refusedRedirect);
@@ -104,8 +105,10 @@ QCoro::Task<> ModelManager::runPull(QString name) {
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        failWith(u"could not reach the model server: "_s +
-                 withoutSecrets(reply->errorString(), endpoint, ApiKeyStore::instance()->key()));
+        failWith(
+            QCoreApplication::translate("ModelServerAnswer", "could not reach the model server: %1")
+                .arg(withoutSecrets(reply->errorString(), endpoint,
+                                    ApiKeyStore::instance()->key())));
         co_return;
     }
     if (status.toInt() != 200) {
@@ -131,14 +134,14 @@ QCoro::Task<> ModelManager::runPull(QString name) {
             failure = *read.error;
             inStreamError = true;
         } else if (!read.unreadable && !progress.take(read, clock.elapsed())) {
-            failure = u"the server named more layers than a model has"_s;
+            failure = tr("the server named more layers than a model has");
         }
     };
     const auto readable = [&failure](NdjsonLineReader::Result result) {
         if (result == NdjsonLineReader::Result::NotUtf8)
-            failure = u"the answer is not valid UTF-8 text"_s;
+            failure = tr("the answer is not valid UTF-8 text");
         else if (result == NdjsonLineReader::Result::LineTooLong)
-            failure = u"a line of the answer is longer than 16 MB"_s;
+            failure = tr("a line of the answer is longer than 16 MB");
     };
     const auto drain = [&] {
         if (failure || !current() || !reply.get())
@@ -163,7 +166,7 @@ QCoro::Task<> ModelManager::runPull(QString name) {
     drain();
     // However the network layer ended a reply whose stream broke off, the pull did not end.
     if (!failure && ((body && body->answerCutShort()) || reply->error() != QNetworkReply::NoError))
-        failure = u"the connection closed before the pull ended"_s;
+        failure = tr("the connection closed before the pull ended");
     else if (!failure)
         readable(lines.finish(takeLine));
     _figures = progress.figures();
@@ -175,10 +178,10 @@ QCoro::Task<> ModelManager::runPull(QString name) {
         co_return;
     }
     if (!_figures.succeeded) {
-        failWith(u"the server ended the pull without saying it succeeded"_s);
+        failWith(tr("the server ended the pull without saying it succeeded"));
         co_return;
     }
-    endPull(Succeeded, u"“%1” is ready to use."_s.arg(name));
+    endPull(Succeeded, tr("“%1” is ready to use.").arg(name));
     Q_EMIT modelsChanged();
     refresh();
 }

@@ -4,7 +4,6 @@
 #include "sentoncebody.h"
 #include "serverseam.h"
 
-#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
@@ -131,7 +130,8 @@ exchangeWithModelServer(QNetworkRequest request, std::optional<QByteArray> body,
 
         const Elsewhere to = *redirects->elsewhere;
         if (origin.scheme() == u"https"_s && to.target.scheme() == u"http"_s) {
-            exchange.refusedRedirect = QCoreApplication::translate("QHttp", "Insecure redirect");
+            // Qt's own wording, in English as every reason that ends up in a saved reply.
+            exchange.refusedRedirect = u"Insecure redirect"_s;
             co_return exchange;
         }
         if (goOn && !goOn())

@@ -3,6 +3,7 @@
 #include "errorbody.h"
 #include "figuretext.h"
 
+#include <QCoreApplication>
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -142,15 +143,16 @@ void PullProgress::measure(qint64 atMs) {
 QString pullFiguresText(const PullFigures &figures) {
     QStringList parts;
     if (figures.bytesTotal > 0)
-        parts.append(
-            u"%1 of %2"_s.arg(byteSizeText(figures.bytesDone), byteSizeText(figures.bytesTotal)));
+        parts.append(QCoreApplication::translate("PullProgress", "%1 of %2")
+                         .arg(byteSizeText(figures.bytesDone), byteSizeText(figures.bytesTotal)));
     if (figures.succeeded)
         return parts.join(u" · "_s);
     if (figures.bytesPerSecond)
         parts.append(byteSizeText(qint64(*figures.bytesPerSecond)) + u"/s"_s);
     if (figures.secondsLeft)
-        parts.append(u"about %1 left"_s.arg(durationText(*figures.secondsLeft)));
+        parts.append(QCoreApplication::translate("PullProgress", "about %1 left")
+                         .arg(durationText(*figures.secondsLeft)));
     else if (figures.bytesPerSecond && figures.bytesDone < figures.bytesTotal)
-        parts.append(u"Calculating time left…"_s);
+        parts.append(QCoreApplication::translate("PullProgress", "Calculating time left…"));
     return parts.join(u" · "_s);
 }

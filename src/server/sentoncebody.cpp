@@ -1,11 +1,12 @@
 #include "sentoncebody.h"
 
-#include <QCoreApplication>
 #include <QNetworkReply>
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+using namespace Qt::Literals::StringLiterals;
 
 SentOnceBody::SentOnceBody(QByteArray bytes, QObject *parent)
     : QIODevice(parent)
@@ -49,5 +50,6 @@ qint64 SentOnceBody::writeData(const char *, qint64) {
 }
 
 QString connectionClosedText() {
-    return QCoreApplication::translate("QHttp", "Connection closed");
+    // Qt's own wording, in English as every reason that ends up in a saved reply.
+    return u"Connection closed"_s;
 }

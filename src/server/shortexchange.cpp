@@ -8,11 +8,17 @@
 #include "modelserverrequest.h"
 #include "ownedreply.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kUnreachable = u"could not reach the model server: "_s;
+// Shown in the Models sheet and the settings; never saved.
+QString unreachable(const QString &why) {
+    return QCoreApplication::translate("ModelServerAnswer", "could not reach the model server: %1")
+        .arg(why);
+}
 
 } // namespace
 
@@ -26,11 +32,12 @@ QCoro::Task<ShortAnswer> askModelServer(QNetworkRequest request, std::optional<Q
     const OwnedReply reply(exchange.reply);
     ShortAnswer answer;
     if (!reply.get()) {
-        answer.failure = u"the request could not be sent"_s;
+        answer.failure =
+            QCoreApplication::translate("ModelServerAnswer", "the request could not be sent");
         co_return answer;
     }
     if (exchange.refusedRedirect) {
-        answer.failure = kUnreachable + *exchange.refusedRedirect;
+        answer.failure = unreachable(*exchange.refusedRedirect);
         co_return answer;
     }
     if (!exchange.inTime) {
@@ -39,12 +46,13 @@ QCoro::Task<ShortAnswer> askModelServer(QNetworkRequest request, std::optional<Q
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (taken->overCap() && (!status.isValid() || status.toInt() == 200)) {
-        answer.failure = u"the answer is longer than any answer to this request"_s;
+        answer.failure = QCoreApplication::translate(
+            "ModelServerAnswer", "the answer is longer than any answer to this request");
         co_return answer;
     }
     if (isTransportFailure(*reply.get()) || !status.isValid()) {
-        answer.failure = kUnreachable +
-                         withoutSecrets(reply->errorString(), base, ApiKeyStore::instance()->key());
+        answer.failure =
+            unreachable(withoutSecrets(reply->errorString(), base, ApiKeyStore::instance()->key()));
         co_return answer;
     }
     answer.status = status.toInt();
@@ -56,15 +64,24 @@ QCoro::Task<ShortAnswer> askModelServer(QNetworkRequest request, std::optional<Q
 }
 
 QString noAnswerWithinText(std::chrono::milliseconds limit) {
-    const QString span = limit.count() % 1000 == 0 ? u"%1 seconds"_s.arg(limit.count() / 1000)
-                                                   : u"%1 ms"_s.arg(limit.count());
-    return u"the model server sent no answer within %1"_s.arg(span);
+    const int seconds = int(limit.count() / 1000);
+    const QString span =
+        limit.count() % 1000 == 0
+            ? QCoreApplication::translate("ModelServerAnswer", "%n seconds", nullptr, seconds)
+            : QCoreApplication::translate("ModelServerAnswer", "%1 ms").arg(limit.count());
+    return QCoreApplication::translate("ModelServerAnswer",
+                                       "the model server sent no answer within %1")
+        .arg(span);
 }
 
 QString unexpectedAnswerText(const ShortAnswer &answer) {
     if (answer.status == 0)
         return answer.failure;
     return answer.reason
-               ? u"the model server answered %1: %2"_s.arg(answer.status).arg(*answer.reason)
-               : u"the model server answered %1"_s.arg(answer.status);
+               ? QCoreApplication::translate("ModelServerAnswer",
+                                             "the model server answered %1: %2")
+                     .arg(answer.status)
+                     .arg(*answer.reason)
+               : QCoreApplication::translate("ModelServerAnswer", "the model server answered %1")
+                     .arg(answer.status);
 }
