@@ -47,9 +47,16 @@ struct Bar {
         // The start-up list went to the default address; ask the loopback server.
         if (!QTest::qWaitFor([&] { return !state().models()->availableModels().isEmpty(); }, 6000))
             return false;
+        // The list asked for here must have been answered before a test queues an answer of its
+        // own, or that answer would go to this request.
+        const qsizetype asked = server.requestsFor("/api/tags").size();
         state().models()->load();
-        if (!QTest::qWaitFor([&] { return state().models()->availableModels() == server.models(); },
-                             6000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return server.requestsFor("/api/tags").size() > asked &&
+                           state().models()->availableModels() == server.models();
+                },
+                6000))
             return false;
         bar = h.mount(u"InputBar.qml"_s, f.state.get(), {{u"width"_s, 900}, {u"y"_s, 300}});
         if (!bar)
