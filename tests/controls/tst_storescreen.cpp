@@ -60,9 +60,12 @@ struct Window {
             return false;
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         state = window ? window->findChild<ChatScreenState *>() : nullptr;
-        if (!state || !QTest::qWaitForWindowExposed(window))
+        if (!state)
             return false;
+        // Listened for before the window is waited for: the restore may end meanwhile.
         QSignalSpy restored(state->store(), &StateStore::restored);
+        if (!QTest::qWaitForWindowExposed(window))
+            return false;
         return restored.count() > 0 || restored.wait(10000);
     }
     QQuickItem *item(const char *name) const {
