@@ -120,6 +120,9 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredWidth: implicitWidth
                 text: qsTr("Chats")
+                // A longer word in another language gets smaller before it is cut.
+                fontSizeMode: implicitWidth > width ? Text.HorizontalFit : Text.FixedSize
+                minimumPixelSize: Math.round(15 * PremiumTheme.textScale)
                 elide: Text.ElideRight
                 color: PremiumTheme.textPrimary
                 font.pixelSize: Math.round(22 * PremiumTheme.textScale)
