@@ -52,7 +52,9 @@ struct Screen {
         if (!state)
             return false;
         QSignalSpy restored(state->store(), &StateStore::restored);
-        return QTest::qWaitForWindowActive(window) && (restored.count() > 0 || restored.wait(5000));
+        // A loaded machine has been seen to need more than the default 5 s to activate a window.
+        return QTest::qWaitForWindowActive(window, 15000) &&
+               (restored.count() > 0 || restored.wait(15000));
     }
     QQuickItem *list() const { return findByType(window->contentItem(), "ChatArea"); }
 
