@@ -7,6 +7,8 @@
 #if defined(LUMORA_DESKTOP_DBUS)
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 #elif defined(Q_OS_WIN)
 #include <QSettings>
@@ -85,18 +87,29 @@ public:
             return;
         bus.connect(kPortalService, kPortalPath, kPortalSettings, u"SettingChanged"_s, this,
                     SLOT(settingChanged(QString, QString, QDBusVariant)));
-        // ReadOne answers the value itself; the older Read, which portals before it have, the
-        // value wrapped in one more variant.
-        for (const QString &method : {u"ReadOne"_s, u"Read"_s}) {
-            QDBusMessage ask = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
-                                                              kPortalSettings, method);
-            ask << kAppearance << kColorScheme;
-            const QDBusMessage answer = bus.call(ask, QDBus::Block, kPortalWait);
-            if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
-                take(answer.arguments().constFirst());
-                return;
-            }
-        }
+        ask(bus, u"ReadOne"_s);
+    }
+
+private:
+    // ReadOne answers the value itself; the older Read, which portals before it have, the value
+    // wrapped in one more variant. Asked without waiting: the palette decides until the answer.
+    void ask(QDBusConnection &bus, const QString &method) {
+        QDBusMessage question =
+            QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, method);
+        question << kAppearance << kColorScheme;
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(question, kPortalWait), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, method](QDBusPendingCallWatcher *answered) {
+                    answered->deleteLater();
+                    const QDBusMessage answer = answered->reply();
+                    if (answer.type() == QDBusMessage::ReplyMessage &&
+                        !answer.arguments().isEmpty()) {
+                        take(answer.arguments().constFirst());
+                    } else if (method == u"ReadOne"_s) {
+                        QDBusConnection bus = QDBusConnection::sessionBus();
+                        ask(bus, u"Read"_s);
+                    }
+                });
     }
 
 private Q_SLOTS:
