@@ -28,9 +28,6 @@ QString statusName(AttachmentList::Status status) {
     return {};
 }
 
-QString sizeText(qint64 bytes) {
-    return QLocale::c().formattedDataSize(bytes, 1);
-}
 } // namespace
 
 AttachmentList::AttachmentList(QObject *parent)
@@ -56,8 +53,8 @@ QString AttachmentList::note(int row) const {
     case Status::Reading:
         return tr("Reading…");
     case Status::Ready:
-        return e.overTotal ? tr("Over %1 for one question").arg(sizeText(_questionBytes))
-                           : sizeText(e.bytes);
+        return e.overTotal ? tr("Over %1 for one question").arg(fileSizeText(_questionBytes, 1))
+                           : fileSizeText(e.bytes, 1);
     case Status::Failed:
         return e.problem;
     case Status::Image:
@@ -89,8 +86,8 @@ QVariant AttachmentList::data(const QModelIndex &index, int role) const {
             if (e.overTotal)
                 return tr("The files together are over %1 of text, the most one question "
                           "carries. Remove a file to send.")
-                    .arg(sizeText(_questionBytes));
-            return tr("Its text (%1) is sent with the question.").arg(sizeText(e.bytes));
+                    .arg(fileSizeText(_questionBytes, 1));
+            return tr("Its text (%1) is sent with the question.").arg(fileSizeText(e.bytes, 1));
         case Status::Failed:
             return tr("%1. Remove it to send.").arg(e.problem);
         case Status::Image:

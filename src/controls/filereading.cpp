@@ -28,13 +28,9 @@ FileReading unusable(QString problem) {
     return out;
 }
 
-QString sizeText(qint64 bytes) {
-    return QLocale::c().formattedDataSize(bytes, 0);
-}
-
 FileReading tooMuchText(const FileReadingLimits &limits) {
     return unusable(QCoreApplication::translate("FileReading", "More than %1 of text")
-                        .arg(sizeText(limits.textBytes)));
+                        .arg(fileSizeText(limits.textBytes, 0)));
 }
 
 // Characters no text file holds: the C0 controls but tab, line feed, vertical tab, form feed,
@@ -120,7 +116,7 @@ void openRegular(const QString &path, OpenedFile &opened) {
 FileReading readPdf(QFile &file, qint64 size, const FileReadingLimits &limits) {
     if (size > limits.pdfBytes)
         return unusable(QCoreApplication::translate("FileReading", "A PDF over %1 is not read")
-                            .arg(sizeText(limits.pdfBytes)));
+                            .arg(fileSizeText(limits.pdfBytes, 0)));
     // The PDF library keeps global state: one document at a time.
     static QMutex pdfLibrary;
     const QMutexLocker locked(&pdfLibrary);
@@ -183,6 +179,10 @@ bool startsImage(const QByteArray &head) {
 
 bool startsPdf(const QByteArray &head) {
     return head.first(std::min<qsizetype>(head.size(), 1024)).contains("%PDF-");
+}
+
+QString fileSizeText(qint64 bytes, int decimals) {
+    return QLocale::c().formattedDataSize(bytes, decimals);
 }
 
 FileReading readAttachedFile(const QString &path, const FileReadingLimits &limits) {

@@ -46,6 +46,10 @@ bool startsImage(const QByteArray &head);
 // Whether `head` starts a PDF: "%PDF-" within its first 1,024 bytes.
 bool startsPdf(const QByteArray &head);
 
+// A size in the binary units the limits are set in: "512 KiB" with no decimals, "5.0 KiB" with
+// one.
+QString fileSizeText(qint64 bytes, int decimals);
+
 // Reads the file at `path`: text, the text layer of a PDF, a picture noted as such, or why
 // none of these. Blocking: called off the window's thread.
 FileReading readAttachedFile(const QString &path, const FileReadingLimits &limits = {});
