@@ -242,13 +242,13 @@ QString AttachmentList::holdReason() const {
     return {};
 }
 
-QList<AttachedText> AttachmentList::texts() const {
-    QList<AttachedText> out;
+QuestionFiles AttachmentList::files() const {
+    QuestionFiles out;
     if (!_sending)
         return out;
     for (const Entry &e : _entries) {
         if (e.status == Status::Ready && !e.overTotal)
-            out.append({attachmentName(e.path), e.text});
+            out.texts.append({attachmentName(e.path), e.text});
     }
     return out;
 }

@@ -44,8 +44,8 @@ public:
     void setLimits(const FileReadingLimits &limits, qint64 questionBytes);
 
     QString holdReason() const;
-    // The text to send: each ready file's name and text, in list order.
-    QList<AttachedText> texts() const;
+    // What goes with the question: each ready file's name and text, in list order.
+    QuestionFiles files() const;
 
 Q_SIGNALS:
     void holdReasonChanged();

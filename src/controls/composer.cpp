@@ -69,7 +69,7 @@ void Composer::send() {
     // An edited question replaces its message and every message after it.
     const std::optional<int> replacing = takeEditForSend();
     // Files shown only are not touched; files sent go with this one question.
-    _generation->ask(question, replacing, _attachments->texts());
+    _generation->ask(question, replacing, _attachments->files());
     if (_attachments->sending() && _attachments->rowCount() > 0)
         _attachments->replace({});
     setText(QString());

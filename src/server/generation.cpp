@@ -262,13 +262,12 @@ QCoro::Task<> Generation::saveMessages() {
         Q_EMIT followWanted();
 }
 
-void Generation::ask(const QString &question, std::optional<int> replacing,
-                     QList<AttachedText> files) {
+void Generation::ask(const QString &question, std::optional<int> replacing, QuestionFiles files) {
     askThenAnswer(question, replacing, std::move(files));
 }
 
 QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> replacing,
-                                        QList<AttachedText> files) {
+                                        QuestionFiles files) {
     if (question.isEmpty() || !canAsk())
         co_return;
     QPointer<Generation> self(this);
@@ -333,7 +332,7 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
         co_return;
     }
     // The files' text goes to the model alone: the web search is given the question.
-    const QString asked = questionWithFiles(request->files, question);
+    const QString asked = questionWithFiles(request->files.texts, question);
     QString prompt = plainPrompt(window, history, asked);
     if (_searchesWeb) {
         showText(*request, kSearching);
@@ -372,6 +371,8 @@ QCoro::Task<> Generation::requestAnswer(std::shared_ptr<GenerationRequest> reque
     }
     options.contextTokens = _settings->modelContext();
     options.instructions = _conversations->instructionsOf(request->sessionId);
+    for (const AttachedImage &image : request->files.images)
+        options.images.append(image.bytes);
     request->promptLength = prompt.size();
     request->promptShared = _contextCheck->sending(prompt);
     const ModelServerExchange sent = co_await exchangeWithModelServer(

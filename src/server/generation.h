@@ -64,7 +64,7 @@ public:
     // the question in the prompt (never in the conversation); answered() follows. Nothing when
     // a question cannot go out now (canAsk).
     void ask(const QString &question, std::optional<int> replacing = std::nullopt,
-             QList<AttachedText> files = {});
+             QuestionFiles files = {});
     // Removes the last reply and asks its question again, with the same history.
     Q_INVOKABLE void regenerate();
     // The Stop control: stops the reply of the conversation on screen. Its connection closes at
@@ -101,7 +101,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> askThenAnswer(QString question, std::optional<int> replacing,
-                                QList<AttachedText> files);
+                                QuestionFiles files);
     QCoro::Task<> regenerateThenAnswer();
     // The conversation on screen takes its messages, which are saved; the list follows them.
     QCoro::Task<> saveMessages();

@@ -22,8 +22,8 @@ struct GenerationRequest {
     // While its conversation is on screen, the answer so far and the error text live in the
     // state's `_streamingText` and `_lastError`, which the screen draws; otherwise they wait here.
     bool onScreen = true;
-    // The files whose text goes with the question, in the order they were picked.
-    QList<AttachedText> files;
+    // The files that go with the question, in the order they were picked.
+    QuestionFiles files;
     QString parkedText;
     QString parkedThinking;
     std::optional<QString> parkedError;

@@ -98,6 +98,15 @@ QByteArray generateRequestBody(const QString &model, const QString &prompt,
         w.Key("system");
         w.String(systemUtf8.constData(), static_cast<rapidjson::SizeType>(systemUtf8.size()));
     }
+    if (!options.images.isEmpty()) {
+        w.Key("images");
+        w.StartArray();
+        for (const QByteArray &image : options.images) {
+            const QByteArray base64 = image.toBase64();
+            w.String(base64.constData(), static_cast<rapidjson::SizeType>(base64.size()));
+        }
+        w.EndArray();
+    }
     w.Key("stream");
     w.Bool(true);
     if (!options.think.isEmpty()) {

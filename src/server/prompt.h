@@ -2,6 +2,7 @@
 
 #include "chatrecords.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -21,6 +22,23 @@ QString webSearchPrompt(const QString &searchText, int window, const QString &hi
 struct AttachedText {
     QString name;
     QString text;
+};
+
+// A picture sent with a question: the name it goes by and the encoded bytes that go out.
+struct AttachedImage {
+    QString name;
+    // "image/png" or "image/jpeg".
+    QString mimeType;
+    QByteArray bytes;
+};
+
+// What a question carries beside its words: the files' text, framed into the prompt before the
+// question, and the pictures, sent in "images".
+struct QuestionFiles {
+    QList<AttachedText> texts;
+    QList<AttachedImage> images;
+
+    bool isEmpty() const { return texts.isEmpty() && images.isEmpty(); }
 };
 
 // A fence of backticks longer than any run of backticks in `text`, and never shorter than
@@ -49,10 +67,13 @@ struct GenerateOptions {
     int contextTokens = 0;
     // The conversation's instructions, sent as "system" after "prompt"; none when empty.
     QString instructions;
+    // Pictures, encoded, sent in "images" as plain base64 after "prompt"; none when empty.
+    QList<QByteArray> images;
 };
 
 // The generation request's body: {"model":…,"prompt":…,"stream":true}, compact, UTF-8; with
-// instructions, "system" follows "prompt"; then "think" and "options" when `options` set them.
+// instructions, "system" follows "prompt"; with pictures, "images" follows those; then "think"
+// and "options" when `options` set them.
 QByteArray generateRequestBody(const QString &model, const QString &prompt,
                                const GenerateOptions &options = {});
 // The body of a question with the conversation's `instructions` and every other option left.

@@ -206,10 +206,10 @@ private Q_SLOTS:
         state.settings()->setAttachmentsSent(true);
         QTRY_COMPARE(statuses(*composer.attachments()), (QStringList{u"ready"_s, u"failed"_s}));
         QVERIFY(!composer.canSend());
-        QCOMPARE(composer.attachments()->texts().size(), 1);
+        QCOMPARE(composer.attachments()->files().texts.size(), 1);
         state.settings()->setAttachmentsSent(false);
         QCOMPARE(statuses(*composer.attachments()), (QStringList{u"shown"_s, u"shown"_s}));
-        QVERIFY(composer.attachments()->texts().isEmpty());
+        QVERIFY(composer.attachments()->files().isEmpty());
         QVERIFY(composer.canSend());
     }
 };

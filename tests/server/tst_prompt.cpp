@@ -203,10 +203,20 @@ private Q_SLOTS:
         QFETCH(int, contextTokens);
         QFETCH(QByteArray, tail);
         const QByteArray body =
-            generateRequestBody(u"m"_s, u"p"_s, GenerateOptions{think, contextTokens, {}});
+            generateRequestBody(u"m"_s, u"p"_s, GenerateOptions{think, contextTokens, {}, {}});
         QCOMPARE(body, QByteArray("{\"model\":\"m\",\"prompt\":\"p\",\"stream\":true") + tail);
         if (think.isEmpty() && contextTokens == 0)
             QCOMPARE(body, generateRequestBody(u"m"_s, u"p"_s));
+    }
+
+    // Pictures go in "images" as plain base64 (no "data:" prefix), after "system".
+    void requestBodyWithImages() {
+        GenerateOptions options;
+        options.instructions = u"s"_s;
+        options.images = {QByteArray("\x89PNG\r\n", 6), QByteArray("\xff\xd8\xff", 3)};
+        QCOMPARE(generateRequestBody(u"m"_s, u"p"_s, options),
+                 QByteArray("{\"model\":\"m\",\"prompt\":\"p\",\"system\":\"s\","
+                            "\"images\":[\"iVBORw0K\",\"/9j/\"],\"stream\":true}"));
     }
 
     // A reply's reasoning never goes back to the model: neither the one kept apart nor one a
