@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <sys/resource.h>
 
@@ -125,23 +126,44 @@ class TurnWatch : public QObject {
 public:
     TurnWatch() {
         _tick.setInterval(0);
-        connect(&_tick, &QTimer::timeout, this, [this] {
-            _longest = std::max(_longest, double(_since.nsecsElapsed()) / 1e6);
-            _since.start();
-        });
+        connect(&_tick, &QTimer::timeout, this, [this] { turn(); });
         _since.start();
+        _cpuSince = threadCpuMs();
         _tick.start();
     }
+    struct Holds {
+        // The longest wait between two turns of the thread's event loop, in milliseconds.
+        double wall = 0;
+        // The most processor time the thread spent between two turns: the wait less the time
+        // the thread was ready while other threads had the processors.
+        double busy = 0;
+    };
     // The longest wait since the last call.
-    double take() {
-        _longest = std::max(_longest, double(_since.nsecsElapsed()) / 1e6);
-        return std::exchange(_longest, 0.0);
+    double take() { return takeHolds().wall; }
+    Holds takeHolds() {
+        turn();
+        return {std::exchange(_longest, 0.0), std::exchange(_longestBusy, 0.0)};
     }
 
 private:
+    static double threadCpuMs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+    void turn() {
+        _longest = std::max(_longest, double(_since.nsecsElapsed()) / 1e6);
+        _since.start();
+        const double cpu = threadCpuMs();
+        _longestBusy = std::max(_longestBusy, cpu - _cpuSince);
+        _cpuSince = cpu;
+    }
+
     QTimer _tick;
     QElapsedTimer _since;
+    double _cpuSince = 0;
     double _longest = 0;
+    double _longestBusy = 0;
 };
 
 // A line of /proc/self/status in megabytes: "VmHWM" (the peak so far) or "VmRSS" (now).
