@@ -81,6 +81,10 @@
         <source>Edit and send again (F2 on the message)</source>
         <translation>Bearbeiten und erneut senden (F2 auf der Nachricht)</translation>
     </message>
+    <message>
+        <source>Link %1</source>
+        <translation>Link %1</translation>
+    </message>
 </context>
 <context>
     <name>CodeBlock</name>

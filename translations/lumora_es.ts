@@ -81,6 +81,10 @@
         <source>Edit and send again (F2 on the message)</source>
         <translation>Editar y volver a enviar (F2 sobre el mensaje)</translation>
     </message>
+    <message>
+        <source>Link %1</source>
+        <translation>Enlace %1</translation>
+    </message>
 </context>
 <context>
     <name>CodeBlock</name>

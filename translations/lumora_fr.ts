@@ -81,6 +81,10 @@
         <source>Edit and send again (F2 on the message)</source>
         <translation>Modifier et renvoyer (F2 sur le message)</translation>
     </message>
+    <message>
+        <source>Link %1</source>
+        <translation>Lien %1</translation>
+    </message>
 </context>
 <context>
     <name>CodeBlock</name>

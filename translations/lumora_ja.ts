@@ -81,6 +81,10 @@
         <source>Edit and send again (F2 on the message)</source>
         <translation>編集して再送信（メッセージ上で F2）</translation>
     </message>
+    <message>
+        <source>Link %1</source>
+        <translation>リンク %1</translation>
+    </message>
 </context>
 <context>
     <name>CodeBlock</name>

@@ -81,6 +81,10 @@
         <source>Edit and send again (F2 on the message)</source>
         <translation>编辑并重新发送（在消息上按 F2）</translation>
     </message>
+    <message>
+        <source>Link %1</source>
+        <translation>链接 %1</translation>
+    </message>
 </context>
 <context>
     <name>CodeBlock</name>

@@ -7,7 +7,8 @@ import Lumora
 // reply is generated. Built lazily; only the scroll controller moves it, and the keyboard: Tab
 // reaches the list, Up/Down/Home/End move between messages (the list shows the one reached),
 // Ctrl+C copies it as its copy control does, F2 edits it (a question), Ctrl+R asks again (the
-// last reply), Esc stops a reply or leaves edit mode, Tab goes on to the input bar.
+// last reply), Esc stops a reply or leaves edit mode, Tab goes on to the input bar. On a reply
+// with links, Tab and Shift+Tab first go through its links, and Enter on one asks to open it.
 ListView {
     id: root
 
@@ -82,6 +83,29 @@ ListView {
     onActiveFocusChanged: {
         if (root.activeFocus && !root.currentInView())
             root.moveCurrent(root.lastShownIndex());
+        if (!root.activeFocus)
+            Qt.callLater(root.leaveLinksUnlessAsked);
+    }
+
+    // The keys left the list: a link reached is left too, unless it is the link's confirmation
+    // (a popup) that has them now.
+    function leaveLinksUnlessAsked() {
+        for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+            if (item === Overlay.overlay)
+                return;
+        }
+        if (!root.activeFocus && root.currentItem)
+            root.currentItem.leaveLinks();
+    }
+
+    // Brings `area` of `item` (a link the keyboard reached) into view, when it is not.
+    function showArea(item, area) {
+        const top = item.mapToItem(root.contentItem, area.x, area.y).y;
+        const margin = 12;
+        if (top < root.contentY + margin)
+            root.contentY = Math.max(root.startY, top - margin);
+        else if (top + area.height > root.contentY + root.height - margin)
+            root.contentY = Math.min(root.endY, top + area.height - root.height + margin);
     }
 
     function currentInView() {
@@ -102,6 +126,8 @@ ListView {
     function moveCurrent(index) {
         if (root.count === 0)
             return;
+        if (root.currentItem)
+            root.currentItem.leaveLinks();
         root.currentIndex = Math.max(0, Math.min(root.count - 1, index));
         // A message not built yet is placed by an estimate; once built, the second pass lands
         // on its real place.
@@ -125,10 +151,18 @@ ListView {
             // As in the input bar: leave edit mode, else stop the reply.
             if (!root.composer.leaveEditOrStop())
                 return;
+        } else if (event.key === Qt.Key_Backtab
+                   || (event.key === Qt.Key_Tab && event.modifiers === Qt.ShiftModifier)) {
+            // Past the first link the keyboard goes on, as Shift+Tab does elsewhere.
+            if (!root.currentItem || !root.currentItem.moveLinkFocus(-1))
+                return;
         } else if (event.modifiers & ~Qt.KeypadModifier) {
             return;
+        } else if (event.key === Qt.Key_Tab) {
+            if (!root.currentItem || !root.currentItem.moveLinkFocus(1))
+                return;
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            if (root.currentItem)
+            if (root.currentItem && !root.currentItem.activateLink())
                 root.currentItem.toggleThinking();
         } else if (event.key === Qt.Key_Up) {
             root.moveCurrent(root.currentIndex - 1);
@@ -175,6 +209,9 @@ ListView {
         Accessible.name: entry.kind === MessageListModel.Streaming
                          ? (bubble.item ? bubble.item.spokenName : "") : entry.spokenName
         Accessible.focusable: true
+        // The link the keyboard reached in it, for a screen reader.
+        Accessible.description: bubble.item && bubble.item.focusedLink
+                                ? qsTr("Link %1").arg(bubble.item.focusedLink) : ""
         // Read in the order of the messages, also when built on the way back up.
         Component.onCompleted: ReadingOrder.place(entry, root.itemAtIndex(entry.index - 1),
                                                   root.itemAtIndex(entry.index + 1))
@@ -182,6 +219,19 @@ ListView {
         function toggleThinking() {
             if (bubble.item && bubble.item.toggleThinking)
                 bubble.item.toggleThinking();
+        }
+
+        // The links of a reply, for Tab, Shift+Tab and Enter; a question has none here.
+        function moveLinkFocus(step) {
+            return bubble.item && bubble.item.moveLinkFocus ? bubble.item.moveLinkFocus(step)
+                                                            : false;
+        }
+        function activateLink() {
+            return bubble.item && bubble.item.activateLink ? bubble.item.activateLink() : false;
+        }
+        function leaveLinks() {
+            if (bubble.item && bubble.item.markLink)
+                bubble.item.markLink(-1, -1);
         }
 
         // Ctrl+C on the current message: what its copy control copies; the user's own text as it
@@ -269,6 +319,7 @@ ListView {
                 showFigures: root.settings.showAnswerFigures
                 contextNotice: entry.contextNotice
                 onSettingsWanted: root.settingsWanted()
+                onLinkShown: (piece, area) => root.showArea(piece, area)
                 isReply: entry.isMessage
             }
         }

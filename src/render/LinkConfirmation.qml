@@ -15,6 +15,8 @@ Popup {
     property string host
     property string writtenHost
     property bool canOpen: false
+    // What had the keys when it was asked for: it has them again when it closes.
+    property Item returnFocusTo: null
 
     objectName: "linkConfirmation"
     parent: Overlay.overlay
@@ -35,6 +37,7 @@ Popup {
             root.host = host;
             root.writtenHost = writtenHost;
             root.canOpen = canOpen;
+            root.returnFocusTo = root.parent ? root.parent.Window.activeFocusItem : null;
             root.open();
         }
     }
@@ -44,6 +47,15 @@ Popup {
     onOpened: (!root.canOpen ? copyButton : root.writtenHost.length > 0 ? cancelButton
                                                                         : openButton)
               .forceActiveFocus()
+
+    // After the popup has given the keys to the window's content, as it does when it closes.
+    onClosed: Qt.callLater(root.giveFocusBack)
+
+    function giveFocusBack() {
+        if (root.returnFocusTo && !root.visible)
+            root.returnFocusTo.forceActiveFocus();
+        root.returnFocusTo = null;
+    }
 
     Overlay.modal: Rectangle {
         color: Qt.alpha("#000000", 0.35)

@@ -3,7 +3,8 @@ import Lumora
 
 // A run of a reply's Markdown text. The text is parsed and made safe in C++ and put straight
 // into this item's document: it only ever holds rich text without images. Not selectable. A
-// click on a link only asks: the confirmation says where it leads before anything opens.
+// click on a link only asks: the confirmation says where it leads before anything opens. A link
+// reached by the keyboard is marked as selected text.
 TextEdit {
     id: root
 
@@ -18,6 +19,9 @@ TextEdit {
     readOnly: true
     selectByMouse: false
     selectByKeyboard: false
+    selectionColor: PremiumTheme.accent
+    // Dark text on the dark palette's lighter accent, white on the light one's: both over 4.5:1.
+    selectedTextColor: PremiumTheme.isDark ? "#111827" : "white"
     activeFocusOnPress: false
     color: root.secondary ? PremiumTheme.textSecondary : PremiumTheme.textPrimary
     font.family: "Inter Tight"
@@ -32,6 +36,21 @@ TextEdit {
     Component.onCompleted: shown.target = root.textDocument
 
     onLinkActivated: link => LinkActions.ask(link)
+
+    // The links of the text, each {start, end, href}, in reading order.
+    function links() {
+        return shown.links();
+    }
+    // Marks the link of `links()[index]` as the one the keyboard reached; none for -1.
+    function markLink(index) {
+        const all = shown.links();
+        if (index < 0 || index >= all.length) {
+            root.deselect();
+            return null;
+        }
+        root.select(all[index].start, all[index].end);
+        return root.positionToRectangle(all[index].start);
+    }
 
     HoverHandler {
         id: hover

@@ -27,6 +27,69 @@ Item {
         if (thinkingLoader.item)
             thinkingLoader.item.toggle();
     }
+    // The link of the answer the keyboard reached: the row of its piece and its place among the
+    // piece's links; -1 for none.
+    property int linkRow: -1
+    property int linkIndex: -1
+    readonly property string focusedLink: root.linkRow >= 0 ? root.linkAt(root.linkRow,
+                                                                            root.linkIndex) : ""
+
+    // A link was marked at `rect` of `piece`: the list brings it into view.
+    signal linkShown(Item piece, rect area)
+
+    function linkAt(row, index) {
+        const piece = answer.pieceAt(row);
+        const links = piece && piece.links ? piece.links() : [];
+        return index >= 0 && index < links.length ? links[index].href : "";
+    }
+
+    // Tab (step 1) and Shift+Tab (step -1) on the message: the next or the previous link of the
+    // answer, among the pieces made. False past the last or before the first: then none is
+    // marked, and the keyboard goes on.
+    function moveLinkFocus(step) {
+        const rows = answer.content.rowCount();
+        const last = Number.MAX_SAFE_INTEGER; // the last link of a piece, however many it has
+        let row = root.linkRow;
+        let index = root.linkIndex + step;
+        if (row < 0) {
+            row = step > 0 ? 0 : rows - 1;
+            index = step > 0 ? 0 : last;
+        }
+        root.markLink(-1, -1);
+        for (; row >= 0 && row < rows; row += step) {
+            const piece = answer.pieceAt(row);
+            const links = piece && piece.links ? piece.links() : [];
+            if (index === last)
+                index = links.length - 1;
+            if (index >= 0 && index < links.length) {
+                root.markLink(row, index);
+                return true;
+            }
+            index = step > 0 ? 0 : last;
+        }
+        return false;
+    }
+
+    function markLink(row, index) {
+        const old = root.linkRow >= 0 ? answer.pieceAt(root.linkRow) : null;
+        if (old && old.markLink)
+            old.markLink(-1);
+        root.linkRow = row;
+        root.linkIndex = index;
+        const piece = row >= 0 ? answer.pieceAt(row) : null;
+        if (piece)
+            root.linkShown(piece, piece.markLink(index));
+    }
+
+    // Enter on the message: the marked link asks for its confirmation; false with none marked.
+    function activateLink() {
+        const link = root.focusedLink;
+        if (link.length === 0)
+            return false;
+        LinkActions.ask(link);
+        return true;
+    }
+
     // A reply of the conversation, not the welcome: it can also be copied as it was received.
     property bool isReply: true
 
@@ -119,6 +182,8 @@ Item {
         }
 
         ReplyContent {
+            id: answer
+
             width: parent.width
             copyActions: root.copyActions
             content: ReplyContentModel {

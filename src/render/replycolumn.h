@@ -55,7 +55,7 @@ public:
     void setCodeFont(const QFont &font);
 
     // The piece made for `row`, or null while it is not made.
-    QQuickItem *pieceAt(int row) const;
+    Q_INVOKABLE QQuickItem *pieceAt(int row) const;
 
 Q_SIGNALS:
     void spacingChanged();

@@ -4,9 +4,12 @@
 #include "safemarkdown.h"
 #include "spokentext.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+
+using namespace Qt::Literals::StringLiterals;
 
 SafeMarkdownDocument::SafeMarkdownDocument(QObject *parent)
     : QObject(parent) {
@@ -57,4 +60,38 @@ void SafeMarkdownDocument::show() {
         _spokenText = std::move(spoken);
         Q_EMIT spokenTextChanged();
     }
+}
+
+QVariantList SafeMarkdownDocument::links() const {
+    QVariantList out;
+    if (!_target)
+        return out;
+    int start = -1;
+    int end = -1;
+    QString href;
+    const auto close = [&] {
+        if (start >= 0)
+            out.append(QVariantMap{{u"start"_s, start}, {u"end"_s, end}, {u"href"_s, href}});
+        start = -1;
+    };
+    const QTextDocument *shown = _target->textDocument();
+    for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const QString anchor = format.isAnchor() ? format.anchorHref() : QString();
+            // Fragments of one link follow each other, also across a line break inside it.
+            if (anchor.isEmpty() || anchor != href || fragment.position() > end + 1)
+                close();
+            if (anchor.isEmpty())
+                continue;
+            if (start < 0) {
+                start = fragment.position();
+                href = anchor;
+            }
+            end = fragment.position() + fragment.length();
+        }
+    }
+    close();
+    return out;
 }

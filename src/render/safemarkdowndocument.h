@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // Shows a reply's Markdown in a TextEdit's document, made safe by SafeMarkdown. The text is
@@ -28,6 +29,10 @@ public:
     QString markdown() const { return _markdown; }
     void setMarkdown(const QString &markdown);
     QString spokenText() const { return _spokenText; }
+    // The links of the shown text in reading order, each {"start", "end", "href"}: the range of
+    // its text in the shown document and where it leads. A link broken over lines or styles is
+    // one entry.
+    Q_INVOKABLE QVariantList links() const;
 
 Q_SIGNALS:
     void targetChanged();

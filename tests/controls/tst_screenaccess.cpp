@@ -14,6 +14,7 @@
 #include "statestore.h"
 #include "streamingdriver.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -68,6 +69,8 @@ struct Screen {
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
     ChatScreenState *state = nullptr;
+    // The answer of the conversation on screen.
+    QString lastReply = u"a2"_s;
 
     // Two saved conversations, the second on screen.
     bool start() {
@@ -82,7 +85,7 @@ struct Screen {
         const Timestamp now = Timestamp::now();
         const QList<ChatSession> sessions{
             {u"1"_s, u"First"_s, {{u"1"_s, u"q1"_s, true}, {u"2"_s, u"a1"_s, false}}, now},
-            {u"2"_s, u"Second"_s, {{u"3"_s, u"q2"_s, true}, {u"4"_s, u"a2"_s, false}}, now},
+            {u"2"_s, u"Second"_s, {{u"3"_s, u"q2"_s, true}, {u"4"_s, lastReply, false}}, now},
         };
         store.write(
             QJsonDocument(QJsonObject{
@@ -282,6 +285,65 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.promptHasFocus());
         QTest::keyClick(screen.window, Qt::Key_Escape);
         QCOMPARE(state.composer()->editingIndex(), -1);
+    }
+
+    // On a reply with links, Tab and Shift+Tab go through them (each marked as selected text and
+    // named for a screen reader), Enter asks to open the one reached, and past the last the
+    // keyboard goes on; moving to another message leaves the links.
+    void aReplysLinksByTheKeyboard() {
+        Screen screen;
+        screen.lastReply =
+            u"See [one](https://one.example/) and,\nafter a line, [two](mailto:a@b.example)."_s;
+        QVERIFY(screen.start());
+        QQuickItem *list = findByType(screen.window->contentItem(), "ChatArea");
+        list->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(screen.window, Qt::Key_End);
+        QTRY_COMPARE(list->property("currentIndex").toInt(), 1);
+        QQuickItem *reply = findByType(list, "ReplyBubble");
+        QQuickItem *text = findByType(reply, "MarkdownBlock");
+        QVERIFY(reply && text);
+        QQuickItem *entry = reply->parentItem()->parentItem(); // the message, round its loader
+        const auto description = [&] {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(entry);
+            return iface ? iface->text(QAccessible::Description) : QString();
+        };
+        const auto marked = [&] { return text->property("selectedText").toString(); };
+
+        QTest::keyClick(screen.window, Qt::Key_Tab);
+        QCOMPARE(reply->property("focusedLink").toString(), u"https://one.example/"_s);
+        QCOMPARE(marked(), u"one"_s);
+        QCOMPARE(description(), u"Link https://one.example/"_s);
+        QVERIFY(list->hasActiveFocus());
+
+        QObject *confirmation = screen.window->findChild<QObject *>(u"linkConfirmation"_s);
+        QVERIFY(confirmation);
+        QTest::keyClick(screen.window, Qt::Key_Return);
+        QTRY_VERIFY(confirmation->property("opened").toBool());
+        QCOMPARE(confirmation->property("link").toString(), u"https://one.example/"_s);
+        QMetaObject::invokeMethod(confirmation, "close");
+        QTRY_VERIFY(!confirmation->property("visible").toBool());
+        QTRY_VERIFY(list->hasActiveFocus()); // back where it was, on the link
+        QCOMPARE(marked(), u"one"_s);
+
+        QTest::keyClick(screen.window, Qt::Key_Tab);
+        QCOMPARE(reply->property("focusedLink").toString(), u"mailto:a@b.example"_s);
+        QCOMPARE(marked(), u"two"_s);
+        QTest::keyClick(screen.window, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(reply->property("focusedLink").toString(), u"https://one.example/"_s);
+        QTest::keyClick(screen.window, Qt::Key_Tab);
+        QTest::keyClick(screen.window, Qt::Key_Tab); // past the last: on to the input bar
+        QVERIFY(!list->hasActiveFocus());
+        QCOMPARE(reply->property("focusedLink").toString(), QString());
+        QCOMPARE(marked(), QString());
+        QCOMPARE(description(), QString());
+
+        list->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(screen.window, Qt::Key_Tab);
+        QCOMPARE(marked(), u"one"_s);
+        QTest::keyClick(screen.window, Qt::Key_Up);
+        QTRY_COMPARE(list->property("currentIndex").toInt(), 0);
+        QCOMPARE(marked(), QString());
+        QCOMPARE(reply->property("focusedLink").toString(), QString());
     }
 
     // Clicking a control leaves the keys in the prompt; sending, opening or creating a
