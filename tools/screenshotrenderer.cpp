@@ -304,6 +304,15 @@ QList<Scene> scenes(loopback::ModelServer &server) {
             QTest::keyClick(&window, Qt::Key_Tab);
         QTest::keyClick(&window, Qt::Key_Up);
     };
+    // The second link of the reply on screen reached with the keyboard.
+    const auto linkReached = [](ChatScreenState &, QQuickWindow &window) {
+        QQuickItem *list = findByType(window.contentItem(), "ChatArea");
+        for (int i = 0; list && i < 40 && !list->hasActiveFocus(); ++i)
+            QTest::keyClick(&window, Qt::Key_Tab);
+        QTest::keyClick(&window, Qt::Key_End);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTest::keyClick(&window, Qt::Key_Tab);
+    };
     // Edit mode: the question back in the prompt, what a send would remove faded.
     const auto edit = [](ChatScreenState &state, QQuickWindow &) {
         state.composer()->beginEdit(0);
@@ -501,6 +510,8 @@ QList<Scene> scenes(loopback::ModelServer &server) {
          editInstructions},
         {u"link-confirmation-light"_s, false, linkConversation(), {1200, 800}, confirmLink},
         {u"link-confirmation-dark"_s, true, linkConversation(), {1200, 800}, confirmLink},
+        {u"link-keyboard-light"_s, false, linkConversation(), {1200, 800}, linkReached},
+        {u"link-keyboard-dark"_s, true, linkConversation(), {1200, 800}, linkReached},
         // The screen in other languages: the longest words (German) and glyphs the bundled
         // faces lack (Japanese).
         {u"de-welcome-light"_s, false, {}, {1200, 800}, {}},
