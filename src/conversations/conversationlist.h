@@ -124,6 +124,9 @@ Q_SIGNALS:
     void searchApplied();
     // A change the store must keep.
     void saveWanted();
+    // A deleted (or emptied) conversation can no longer be put back: its notice ended or another
+    // delete took its place. `record` is the conversation as it was.
+    void deletedForGood(const ChatSession &record);
 
 private:
     struct DeletedSession {
@@ -138,6 +141,8 @@ private:
     void refreshSessionModel();
     // Kept from a delete until its notice ends.
     void rememberDeleted(const QString &id);
+    // The undo of the last delete is given up.
+    void forgetDeleted();
     void showNoticeKeepingDeleted(const QString &text, bool keepDeleted, bool lasting);
     QCoro::Task<> runSearch();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chatrecords.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -101,6 +103,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<std::shared_ptr<PreferenceStore>> preferences();
+    // The kept files of a conversation that is gone for good which no other message names are
+    // removed, on a worker.
+    void removeKeptFilesOf(const ChatSession &record);
     QCoro::Task<> readSavedState();
     void setRestoring(bool restoring);
     QCoro::Task<> saveSettingsThenAnnounce(int request, QString endpointText, int contextWindow,

@@ -8,6 +8,7 @@
 #include "errorbody.h"
 #include "generationrequests.h"
 #include "httpoutcome.h"
+#include "keptfiles.h"
 #include "modelcatalogue.h"
 #include "modelserverexchange.h"
 #include "modelserverrequest.h"
@@ -20,9 +21,12 @@
 #include "settings.h"
 #include "statestore.h"
 #include "websearch.h"
+#include "workers.h"
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -66,6 +70,69 @@ QString headTimeoutDescription(std::chrono::milliseconds limit) {
     const QString span = limit.count() % 1000 == 0 ? u"%1 seconds"_s.arg(limit.count() / 1000)
                                                    : u"%1 ms"_s.arg(limit.count());
     return u"the model server sent no answer within %1"_s.arg(span);
+}
+
+// The bytes a question's files are kept as: a text as the UTF-8 of what was framed, a picture
+// as it was encoded.
+QList<FileBytes> bytesOf(const QuestionFiles &files) {
+    QList<FileBytes> out;
+    for (const AttachedText &t : files.texts)
+        out.append(FileBytes{t.name, u"text/plain"_s, t.text.toUtf8()});
+    for (const AttachedImage &i : files.images)
+        out.append(FileBytes{i.name, i.mimeType, i.bytes});
+    return out;
+}
+
+QuestionFiles questionFilesOf(const QList<FileBytes> &files) {
+    QuestionFiles out;
+    for (const FileBytes &f : files) {
+        if (f.type.startsWith(u"image/"_s))
+            out.images.append(AttachedImage{f.name, f.type, f.bytes});
+        else
+            out.texts.append(AttachedText{f.name, QString::fromUtf8(f.bytes)});
+    }
+    return out;
+}
+
+// What a question goes out with: the files of the edited question read back, then the new
+// ones, all kept.
+struct FilesToSend {
+    QList<FileBytes> files;
+    KeptFiles kept;
+    QString problem;
+};
+
+FilesToSend keepForQuestion(const QString &folder, const QList<MessageFile> &carried,
+                            const QuestionFiles &added) {
+    FilesToSend out;
+    if (!carried.isEmpty()) {
+        RecalledFiles recalled = recallFiles(folder, carried);
+        out.problem = recalled.problem;
+        out.files = std::move(recalled.files);
+        if (!out.problem.isEmpty()) {
+            // The question is kept with every file it names, to show what was missing.
+            out.kept.records = carried;
+            out.files.clear();
+            const KeptFiles extra = keepFiles(folder, bytesOf(added));
+            out.kept.records.append(extra.records);
+            return out;
+        }
+    }
+    out.files.append(bytesOf(added));
+    out.kept = keepFiles(folder, out.files);
+    return out;
+}
+
+// Lets go of the hold on a question's kept files once it has joined its conversation (or was
+// dropped), however the sending goes on.
+struct KeptFilesRelease {
+    QList<MessageFile> records;
+    ~KeptFilesRelease() { KeptFilesHold::release(records); }
+};
+
+QString notSentText(const QString &problem) {
+    return u"The question was not sent: %1. Attach the file again and ask in a new message."_s.arg(
+        problem);
 }
 
 } // namespace
@@ -272,12 +339,53 @@ QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> rep
         co_return;
     QPointer<Generation> self(this);
     _conversations->ensureSession();
-    if (replacing)
+    // An edited question keeps the files it was sent with.
+    QList<MessageFile> carried;
+    if (replacing) {
+        if (*replacing >= 0 && *replacing < _conversations->messages().size())
+            carried = _conversations->messages().at(*replacing).files;
         _conversations->setMessages(_conversations->messages().first(*replacing));
-    _conversations->appendMessage({timeBasedId(), question, true});
+    }
+    ChatMessage asked{timeBasedId(), question, true};
+    if (carried.isEmpty() && files.isEmpty()) {
+        _conversations->appendMessage(std::move(asked));
+        const std::shared_ptr<GenerationRequest> request = startRequest();
+        co_await saveMessages();
+        if (!self)
+            co_return;
+        co_await answerQuestion(request, question);
+        co_return;
+    }
+    // The request holds the send control while the files are kept, off the window's thread;
+    // the question joins its conversation with their records once they are on disk.
     const std::shared_ptr<GenerationRequest> request = startRequest();
-    request->files = std::move(files);
-    co_await saveMessages();
+    const QString folder = keptFilesFolder(_store->preferencePath());
+    QFuture<FilesToSend> job = QtConcurrent::run(
+        &workers(), [folder, carried, files] { return keepForQuestion(folder, carried, files); });
+    QCoro::Task<> kept = qCoro(QFuture<void>(job)).waitForFinished();
+    co_await kept;
+    FilesToSend toSend = job.takeResult();
+    const KeptFilesRelease released{toSend.kept.records};
+    if (!self)
+        co_return;
+    if (!toSend.kept.error.isEmpty())
+        qWarning("The files sent with a question cannot be kept: %s",
+                 qPrintable(toSend.kept.error));
+    asked.files = toSend.kept.records;
+    if (!toSend.problem.isEmpty())
+        request->stopWith(notSentText(toSend.problem));
+    else
+        request->files = questionFilesOf(toSend.files);
+    if (request->abandoned) {
+        co_await answerQuestion(request, question);
+        co_return;
+    }
+    if (request->onScreen) {
+        _conversations->appendMessage(std::move(asked));
+        co_await saveMessages();
+    } else if (_conversations->appendToSession(request->sessionId, {std::move(asked)})) {
+        co_await _store->save();
+    }
     if (!self)
         co_return;
     co_await answerQuestion(request, question);
@@ -297,12 +405,28 @@ QCoro::Task<> Generation::regenerateThenAnswer() {
     while (!messages.at(asked).isUser)
         --asked;
     const QString question = messages.at(asked).content;
+    const QList<MessageFile> kept = messages.at(asked).files;
     QPointer<Generation> self(this);
     _conversations->setMessages(messages.first(asked + 1));
     const std::shared_ptr<GenerationRequest> request = startRequest();
     co_await saveMessages();
     if (!self)
         co_return;
+    if (!kept.isEmpty()) {
+        // The same bytes as the first time, read back off the window's thread.
+        const QString folder = keptFilesFolder(_store->preferencePath());
+        QFuture<RecalledFiles> job =
+            QtConcurrent::run(&workers(), [folder, kept] { return recallFiles(folder, kept); });
+        QCoro::Task<> read = qCoro(QFuture<void>(job)).waitForFinished();
+        co_await read;
+        if (!self)
+            co_return;
+        const RecalledFiles recalled = job.takeResult();
+        if (!recalled.problem.isEmpty())
+            request->stopWith(notSentText(recalled.problem));
+        else
+            request->files = questionFilesOf(recalled.files);
+    }
     co_await answerQuestion(request, question);
 }
 
