@@ -99,22 +99,24 @@ RecalledFiles recallFiles(const QString &folder, const QList<MessageFile> &recor
     RecalledFiles out;
     out.files.reserve(records.size());
     for (const MessageFile &r : records) {
-        const auto problem = [&](const QString &why) {
+        const auto problem = [&](RecalledFiles::Problem kind, const QString &detail = {}) {
             out.files.clear();
-            out.problem = u"“%1”, which this question was sent with, %2"_s.arg(r.name, why);
+            out.problem = kind;
+            out.name = r.name;
+            out.detail = detail;
             return out;
         };
         // The record's hash was checked when it was read: it names a file in the folder.
         QFile file(QDir(folder).filePath(r.sha256));
         if (!isSha256Hex(r.sha256) || !file.exists())
-            return problem(u"is no longer kept on this computer"_s);
+            return problem(RecalledFiles::Problem::Missing);
         if (!file.open(QIODevice::ReadOnly))
-            return problem(u"cannot be read: "_s + file.errorString());
+            return problem(RecalledFiles::Problem::Unreadable, file.errorString());
         if (file.size() != r.size || r.size > kLargestKept)
-            return problem(u"was changed on disk since it was sent"_s);
+            return problem(RecalledFiles::Problem::Changed);
         const QByteArray bytes = file.read(r.size);
         if (bytes.size() != r.size || hexSha256(bytes) != r.sha256)
-            return problem(u"was changed on disk since it was sent"_s);
+            return problem(RecalledFiles::Problem::Changed);
         out.files.append(FileBytes{r.name, r.type, bytes});
     }
     return out;

@@ -35,11 +35,15 @@ struct KeptFiles {
 KeptFiles keepFiles(const QString &folder, const QList<FileBytes> &files);
 
 // The kept bytes of `records`; none with the first that is missing, unreadable, of another
-// size or whose bytes no longer have its hash: `problem` names it, in English (it is saved as
-// the reply's error). Blocks: run it on a worker.
+// size or whose bytes no longer have its hash: `problem` says which, `name` names it. Blocks:
+// run it on a worker.
 struct RecalledFiles {
+    enum class Problem { None, Missing, Changed, Unreadable };
     QList<FileBytes> files;
-    QString problem;
+    Problem problem = Problem::None;
+    QString name;
+    // Why it cannot be read, as the system says.
+    QString detail;
 };
 RecalledFiles recallFiles(const QString &folder, const QList<MessageFile> &records);
 

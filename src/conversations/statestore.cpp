@@ -82,7 +82,7 @@ StateStore::StateStore(ConversationList *conversations, Settings *settings, QObj
             [this] { finishSaves(); });
     connect(_conversations, &ConversationList::saveWanted, this, [this] { save(); });
     connect(_conversations, &ConversationList::deletedForGood, this,
-            &StateStore::removeKeptFilesOf);
+            [this](const ChatSession &record) { removeKeptFilesOf(record.messages); });
     // Chosen beside the model selector, not in the sheet: kept at once. The restore's own
     // setting of it is saved with the next change.
     connect(_settings, &Settings::thinkModeChanged, this, [this] {
@@ -421,8 +421,8 @@ QCoro::Task<> StateStore::saveSettingsThenAnnounce(int request, QString endpoint
         Q_EMIT settingsSaved(request);
 }
 
-void StateStore::removeKeptFilesOf(const ChatSession &record) {
-    const QSet<QString> candidates = keptFileHashes({record});
+void StateStore::removeKeptFilesOf(const QList<ChatMessage> &gone) {
+    const QSet<QString> candidates = keptFileHashes({}, gone);
     if (candidates.isEmpty())
         return;
     // Counted now, on the window's thread, where the messages are; a question being kept

@@ -1,5 +1,6 @@
 #include "messagelistmodel.h"
 
+#include "generation.h"
 #include "inlinethinking.h"
 #include "keptfiles.h"
 #include "messagefilesjson.h"
@@ -74,7 +75,9 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const {
     case IdRole:
         return m ? m->id : QString();
     case ContentRole:
-        return m ? parts().answer : QString();
+        if (!m)
+            return QString();
+        return m->isUser ? parts().answer : Generation::replyTextOnScreen(parts().answer);
     case IsUserRole:
         return m && m->isUser;
     case SpokenNameRole:

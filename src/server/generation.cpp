@@ -26,6 +26,7 @@
 #include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
@@ -95,28 +96,26 @@ QuestionFiles questionFilesOf(const QList<FileBytes> &files) {
 }
 
 // What a question goes out with: the files of the edited question read back, then the new
-// ones, all kept.
+// ones, all kept; or why the edited question's files cannot go again.
 struct FilesToSend {
     QList<FileBytes> files;
     KeptFiles kept;
-    QString problem;
+    RecalledFiles recalled;
 };
 
 FilesToSend keepForQuestion(const QString &folder, const QList<MessageFile> &carried,
                             const QuestionFiles &added) {
     FilesToSend out;
     if (!carried.isEmpty()) {
-        RecalledFiles recalled = recallFiles(folder, carried);
-        out.problem = recalled.problem;
-        out.files = std::move(recalled.files);
-        if (!out.problem.isEmpty()) {
+        out.recalled = recallFiles(folder, carried);
+        if (out.recalled.problem != RecalledFiles::Problem::None) {
             // The question is kept with every file it names, to show what was missing.
             out.kept.records = carried;
-            out.files.clear();
             const KeptFiles extra = keepFiles(folder, bytesOf(added));
             out.kept.records.append(extra.records);
             return out;
         }
+        out.files = std::exchange(out.recalled.files, {});
     }
     out.files.append(bytesOf(added));
     out.kept = keepFiles(folder, out.files);
@@ -130,9 +129,34 @@ struct KeptFilesRelease {
     ~KeptFilesRelease() { KeptFilesHold::release(records); }
 };
 
-QString notSentText(const QString &problem) {
-    return u"The question was not sent: %1. Attach the file again and ask in a new message."_s.arg(
-        problem);
+// Why a question was not asked again, saved in English as the reply's error and shown in the
+// user's language (Generation::replyTextOnScreen).
+const char *const kNotSentMissing =
+    QT_TRANSLATE_NOOP("Generation", "The question was not sent: “%1”, which it was sent with, is "
+                                    "no longer kept on this computer. Attach the file again and "
+                                    "ask in a new message.");
+const char *const kNotSentChanged =
+    QT_TRANSLATE_NOOP("Generation", "The question was not sent: “%1”, which it was sent with, was "
+                                    "changed on disk since it was sent. Attach the file again and "
+                                    "ask in a new message.");
+const char *const kNotSentUnreadable =
+    QT_TRANSLATE_NOOP("Generation", "The question was not sent: “%1”, which it was sent with, "
+                                    "cannot be read (%2). Attach the file again and ask in a new "
+                                    "message.");
+
+// The error of a question whose kept files cannot go again; none when they can.
+std::optional<QString> notSentText(const RecalledFiles &recalled) {
+    switch (recalled.problem) {
+    case RecalledFiles::Problem::None:
+        return std::nullopt;
+    case RecalledFiles::Problem::Missing:
+        return QString::fromUtf8(kNotSentMissing).arg(recalled.name);
+    case RecalledFiles::Problem::Changed:
+        return QString::fromUtf8(kNotSentChanged).arg(recalled.name);
+    case RecalledFiles::Problem::Unreadable:
+        return QString::fromUtf8(kNotSentUnreadable).arg(recalled.name, recalled.detail);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -143,6 +167,38 @@ QString Generation::searchingText() {
 
 QString Generation::searchingTextOnScreen() {
     return tr(kSearchingSource);
+}
+
+QString Generation::replyTextOnScreen(const QString &saved) {
+    static const QString kHead = u"The question was not sent: “"_s;
+    if (!saved.startsWith(kHead))
+        return saved;
+    struct Pattern {
+        const char *source;
+        QRegularExpression saved;
+    };
+    // Each English sentence as a pattern whose groups are its arguments.
+    static const QList<Pattern> patterns = [] {
+        QList<Pattern> out;
+        for (const char *source : {kNotSentMissing, kNotSentChanged, kNotSentUnreadable}) {
+            QString pattern = QRegularExpression::escape(QString::fromUtf8(source));
+            pattern.replace(u"\\%1"_s, u"(.*)"_s).replace(u"\\%2"_s, u"(.*)"_s);
+            out.append(
+                {source, QRegularExpression(u'^' + pattern + u'$',
+                                            QRegularExpression::DotMatchesEverythingOption)});
+        }
+        return out;
+    }();
+    for (const Pattern &p : patterns) {
+        const QRegularExpressionMatch match = p.saved.match(saved);
+        if (!match.hasMatch())
+            continue;
+        // Both at once: a name holding "%2" stays as it is.
+        return match.lastCapturedIndex() >= 2
+                   ? tr(p.source).arg(match.captured(1), match.captured(2))
+                   : tr(p.source).arg(match.captured(1));
+    }
+    return saved;
 }
 
 Generation::Generation(ConversationList *conversations, Settings *settings, ModelCatalogue *models,
@@ -341,9 +397,13 @@ QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> rep
     _conversations->ensureSession();
     // An edited question keeps the files it was sent with.
     QList<MessageFile> carried;
+    // What the edit removes: the files only they named are let go once the question is saved.
+    QList<ChatMessage> dropped;
     if (replacing) {
-        if (*replacing >= 0 && *replacing < _conversations->messages().size())
+        if (*replacing >= 0 && *replacing < _conversations->messages().size()) {
             carried = _conversations->messages().at(*replacing).files;
+            dropped = _conversations->messages().mid(*replacing);
+        }
         _conversations->setMessages(_conversations->messages().first(*replacing));
     }
     ChatMessage asked{timeBasedId(), question, true};
@@ -353,6 +413,7 @@ QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> rep
         co_await saveMessages();
         if (!self)
             co_return;
+        _store->removeKeptFilesOf(dropped);
         co_await answerQuestion(request, question);
         co_return;
     }
@@ -372,8 +433,8 @@ QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> rep
         qWarning("The files sent with a question cannot be kept: %s",
                  qPrintable(toSend.kept.error));
     asked.files = toSend.kept.records;
-    if (!toSend.problem.isEmpty())
-        request->stopWith(notSentText(toSend.problem));
+    if (const std::optional<QString> notSent = notSentText(toSend.recalled))
+        request->stopWith(*notSent);
     else
         request->files = questionFilesOf(toSend.files);
     if (request->abandoned) {
@@ -388,6 +449,7 @@ QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> rep
     }
     if (!self)
         co_return;
+    _store->removeKeptFilesOf(dropped);
     co_await answerQuestion(request, question);
 }
 
@@ -422,8 +484,8 @@ QCoro::Task<> Generation::regenerateThenAnswer() {
         if (!self)
             co_return;
         const RecalledFiles recalled = job.takeResult();
-        if (!recalled.problem.isEmpty())
-            request->stopWith(notSentText(recalled.problem));
+        if (const std::optional<QString> notSent = notSentText(recalled))
+            request->stopWith(*notSent);
         else
             request->files = questionFilesOf(recalled.files);
     }

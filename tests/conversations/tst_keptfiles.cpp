@@ -18,6 +18,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+Q_DECLARE_METATYPE(RecalledFiles::Problem)
+
 namespace {
 
 QString hexOf(const QByteArray &bytes) {
@@ -93,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(readAll(textPath), text);
 
         const RecalledFiles recalled = recallFiles(folder, kept.records);
-        QCOMPARE(recalled.problem, QString());
+        QCOMPARE(recalled.problem, RecalledFiles::Problem::None);
         QCOMPARE(recalled.files.size(), 3);
         QCOMPARE(recalled.files.at(1).bytes, png);
         QCOMPARE(recalled.files.at(1).type, u"image/png"_s);
@@ -115,20 +117,17 @@ private Q_SLOTS:
     // names it and gives nothing.
     void aFileNotAsKeptIsNamed_data() {
         QTest::addColumn<QByteArray>("replacement"); // empty: removed
-        QTest::addColumn<QString>("problem");
-        const QString gone = u"“b.txt”, which this question was sent with, is no longer kept on "
-                             u"this computer"_s;
-        const QString changed =
-            u"“b.txt”, which this question was sent with, was changed on disk since it was sent"_s;
-        QTest::newRow("removed") << QByteArray() << gone;
-        QTest::newRow("same size, other bytes") << QByteArray("BBBB") << changed;
-        QTest::newRow("shorter") << QByteArray("bb") << changed;
-        QTest::newRow("longer") << QByteArray("bbbbbb") << changed;
+        QTest::addColumn<RecalledFiles::Problem>("problem");
+        QTest::newRow("removed") << QByteArray() << RecalledFiles::Problem::Missing;
+        QTest::newRow("same size, other bytes")
+            << QByteArray("BBBB") << RecalledFiles::Problem::Changed;
+        QTest::newRow("shorter") << QByteArray("bb") << RecalledFiles::Problem::Changed;
+        QTest::newRow("longer") << QByteArray("bbbbbb") << RecalledFiles::Problem::Changed;
     }
 
     void aFileNotAsKeptIsNamed() {
         QFETCH(QByteArray, replacement);
-        QFETCH(QString, problem);
+        QFETCH(RecalledFiles::Problem, problem);
         QTemporaryDir dir;
         const KeptFiles kept = keepFiles(dir.path(), {{u"a.txt"_s, u"text/plain"_s, "aaaa"},
                                                       {u"b.txt"_s, u"text/plain"_s, "bbbb"}});
@@ -140,6 +139,7 @@ private Q_SLOTS:
             QVERIFY(writeAll(path, replacement));
         const RecalledFiles recalled = recallFiles(dir.path(), kept.records);
         QCOMPARE(recalled.problem, problem);
+        QCOMPARE(recalled.name, u"b.txt"_s);
         QVERIFY(recalled.files.isEmpty());
     }
 
@@ -186,6 +186,22 @@ private Q_SLOTS:
         QVERIFY(keptNow(other));
         list.dismissNotice();
         QTRY_VERIFY(!keptNow(other));
+    }
+
+    // Clear history has no undo: what only the emptied conversation named goes at once.
+    void clearingRemovesUnusedFilesAtOnce() {
+        StateFixture f;
+        const QString folder = keptFilesFolder(f.storePath());
+        const KeptFiles kept = keepFiles(folder, {{u"own.txt"_s, u"text/plain"_s, "own"},
+                                                  {u"shared.png"_s, u"image/png"_s, "shared"}});
+        KeptFilesHold::release(kept.records);
+        f.writeSessions(
+            {conversation(u"1"_s, kept.records), conversation(u"2"_s, {kept.records.at(1)})});
+        QVERIFY(f.startAndWait());
+        QCOMPARE(f.state->conversations()->activeSessionId(), u"1"_s);
+        QVERIFY(clearAndSave(*f.state));
+        QTRY_VERIFY(!QFile::exists(QDir(folder).filePath(kept.records.at(0).sha256)));
+        QVERIFY(QFile::exists(QDir(folder).filePath(kept.records.at(1).sha256)));
     }
 
     // A question whose file is being kept holds it against a removal that counted the

@@ -123,6 +123,24 @@ private Q_SLOTS:
                               u"File: more.txt\n```\nmore\n```\n\nq"_s));
     }
 
+    // An edit removes the questions after the edited one: the files only they named go, the
+    // edited question's stay.
+    void anEditLetsGoOfTheFilesItRemoves() {
+        ChatAgainstServer chat;
+        QVERIFY(chat.open());
+        QVERIFY(askWith(chat.state, u"first"_s, QuestionFiles{{{u"a.txt"_s, u"a"_s}}, {}}));
+        QVERIFY(askWith(chat.state, u"second"_s, QuestionFiles{{{u"b.txt"_s, u"b"_s}}, {}}));
+        const QDir folder(keptFilesFolder(chat.fixture.storePath()));
+        const QString a = folder.filePath(hexOf("a"));
+        const QString b = folder.filePath(hexOf("b"));
+        QVERIFY(QFile::exists(a) && QFile::exists(b));
+        chat.state.composer()->beginEdit(0);
+        QVERIFY(chat.ask(u"first, again"_s));
+        QTRY_VERIFY(!QFile::exists(b));
+        QVERIFY(QFile::exists(a));
+        QCOMPARE(chat.state.conversations()->messages().size(), 2);
+    }
+
     // A kept file that is gone or changed: nothing goes out, the reply says which file, and
     // the question still lists what it was sent with.
     void aFileNotAsKeptSendsNothing_data() {
@@ -162,10 +180,12 @@ private Q_SLOTS:
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages.at(0).files, records);
         QCOMPARE(messages.at(1).content,
-                 u"The question was not sent: “dot.png”, which this question was sent with, "_s +
+                 u"The question was not sent: “dot.png”, which it was sent with, "_s +
                      (replacement.isEmpty() ? u"is no longer kept on this computer"_s
                                             : u"was changed on disk since it was sent"_s) +
                      u". Attach the file again and ask in a new message."_s);
+        // Saved in English, shown in the user's language: without a translation, as saved.
+        QCOMPARE(Generation::replyTextOnScreen(messages.at(1).content), messages.at(1).content);
         QVERIFY(!messages.at(1).isUser);
     }
 };
