@@ -173,4 +173,20 @@ inline void question(ChatScreenState &state, QQuickWindow &) {
         5000);
 }
 
+// The sample conversations, the question on screen sent with files whose kept copies are gone.
+inline QList<ChatSession> notKept(QList<ChatSession> sessions) {
+    sessions[1].messages[0].files = {
+        {QStringLiteral("meeting-notes.md"), QStringLiteral("text/plain"), 5120,
+         QStringLiteral("0123456789abcdef").repeated(4)},
+        {QStringLiteral("whiteboard-photo.png"), QStringLiteral("image/png"), 2990,
+         QStringLiteral("fedcba9876543210").repeated(4)}};
+    return sessions;
+}
+
+// Asked again, the question finds its kept files gone: nothing is sent, the reply says why.
+inline void askAgainNotKept(ChatScreenState &state, QQuickWindow &) {
+    state.generation()->regenerate();
+    (void)QTest::qWaitFor([&] { return !state.generation()->isGenerating(); }, 5000);
+}
+
 } // namespace attachscenes

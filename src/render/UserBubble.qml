@@ -76,7 +76,9 @@ Item {
                         Icon {
                             anchors.centerIn: parent
                             visible: thumbnail.status !== Image.Ready
-                            name: tile.modelData.isImage ? "image" : "description"
+                            name: tile.modelData.isImage ? "image"
+                                : /\.pdf$/i.test(tile.modelData.name) ? "picture_as_pdf"
+                                : "description"
                             size: 20
                             color: "white"
                         }
