@@ -25,11 +25,14 @@
 
 #include <QCoroFuture>
 #include <QCoroNetworkReply>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcKeptFiles, "lumora.keptfiles", QtFatalMsg)
 
 namespace {
 
@@ -429,9 +432,11 @@ QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> rep
     const KeptFilesRelease released{toSend.kept.records};
     if (!self)
         co_return;
+    // The question still goes out with the bytes at hand; asked again later, it says that its
+    // files are not kept.
     if (!toSend.kept.error.isEmpty())
-        qWarning("The files sent with a question cannot be kept: %s",
-                 qPrintable(toSend.kept.error));
+        qCWarning(lcKeptFiles) << "the files sent with a question cannot be kept:"
+                               << toSend.kept.error;
     asked.files = toSend.kept.records;
     if (const std::optional<QString> notSent = notSentText(toSend.recalled))
         request->stopWith(*notSent);
