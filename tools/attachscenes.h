@@ -1,15 +1,20 @@
 #pragma once
 
 // Scenes of attached files whose text is sent: chips ready, a PDF, problems, an image, files
-// being read, and the tooltip of a chip shown only.
+// being read, the tooltip of a chip shown only, and a question sent with its files.
 #include "attachmentlist.h"
 #include "chatscreenstate.h"
 #include "composer.h"
 #include "controlharness.h"
+#include "conversationlist.h"
+#include "generation.h"
 #include "settings.h"
 #include "workers.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QQuickItem>
@@ -126,6 +131,62 @@ inline void settingsChoice(ChatScreenState &, QQuickWindow &window) {
         return;
     box->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(&window, Qt::Key_Down);
+}
+
+// A question sent with a text file, a PDF's text and a picture: its bubble lists them, the
+// picture as a thumbnail of its kept copy.
+inline void question(ChatScreenState &state, QQuickWindow &) {
+    QImage picture(480, 320, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 0, 320);
+        sky.setColorAt(0, QColor(0x3b, 0x82, 0xf6));
+        sky.setColorAt(1, QColor(0xf5, 0x9e, 0x0b));
+        painter.fillRect(picture.rect(), sky);
+        painter.setBrush(QColor(0x16, 0x65, 0x34));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPoint(140, 330), 220, 120);
+        painter.drawEllipse(QPoint(380, 340), 200, 110);
+        painter.setBrush(QColor(0xfd, 0xe0, 0x47));
+        painter.drawEllipse(QPoint(360, 90), 40, 40);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QString notes;
+    for (int i = 0; i < 120; ++i)
+        notes += QStringLiteral("- decision %1: keep the parser single-pass\n").arg(i);
+    QuestionFiles files;
+    files.texts = {{QStringLiteral("meeting-notes.md"), notes},
+                   {QStringLiteral("quarterly-report.pdf"),
+                    QStringLiteral("Quarterly figures: revenue up 4%\n\fOutlook: steady")}};
+    files.images = {{QStringLiteral("whiteboard-photo.png"), QStringLiteral("image/png"), png}};
+    state.generation()->ask(QStringLiteral("Summarise the notes and the report, and read the "
+                                           "whiteboard in the photo."),
+                            std::nullopt, files);
+    (void)QTest::qWaitFor(
+        [&] {
+            const QList<ChatMessage> &messages = state.conversations()->messages();
+            return !messages.isEmpty() && !messages.last().files.isEmpty();
+        },
+        5000);
+}
+
+// The sample conversations, the question on screen sent with files whose kept copies are gone.
+inline QList<ChatSession> notKept(QList<ChatSession> sessions) {
+    sessions[1].messages[0].files = {
+        {QStringLiteral("meeting-notes.md"), QStringLiteral("text/plain"), 5120,
+         QStringLiteral("0123456789abcdef").repeated(4)},
+        {QStringLiteral("whiteboard-photo.png"), QStringLiteral("image/png"), 2990,
+         QStringLiteral("fedcba9876543210").repeated(4)}};
+    return sessions;
+}
+
+// Asked again, the question finds its kept files gone: nothing is sent, the reply says why.
+inline void askAgainNotKept(ChatScreenState &state, QQuickWindow &) {
+    state.generation()->regenerate();
+    (void)QTest::qWaitFor([&] { return !state.generation()->isGenerating(); }, 5000);
 }
 
 } // namespace attachscenes

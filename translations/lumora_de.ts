@@ -266,6 +266,18 @@
         <source>🌐 Searching the web...</source>
         <translation>🌐 Das Web wird durchsucht …</translation>
     </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, is no longer kept on this computer. Attach the file again and ask in a new message.</source>
+        <translation>Die Frage wurde nicht gesendet: Die Datei „%1“, mit der sie gesendet wurde, ist auf diesem Computer nicht mehr vorhanden. Hänge die Datei erneut an und frag in einer neuen Nachricht.</translation>
+    </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, was changed on disk since it was sent. Attach the file again and ask in a new message.</source>
+        <translation>Die Frage wurde nicht gesendet: Die Datei „%1“, mit der sie gesendet wurde, wurde seitdem auf dem Datenträger geändert. Hänge die Datei erneut an und frag in einer neuen Nachricht.</translation>
+    </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, cannot be read (%2). Attach the file again and ask in a new message.</source>
+        <translation>Die Frage wurde nicht gesendet: Die Datei „%1“, mit der sie gesendet wurde, kann nicht gelesen werden (%2). Hänge die Datei erneut an und frag in einer neuen Nachricht.</translation>
+    </message>
 </context>
 <context>
     <name>HeaderBar</name>
@@ -1387,6 +1399,10 @@ Wähle dein Modell, schalte das Internet ein oder aus und leg los – für ein e
     <message>
         <source>Text copied</source>
         <translation>Text kopiert</translation>
+    </message>
+    <message>
+        <source>Sent with the file %1, %2</source>
+        <translation>Gesendet mit der Datei %1, %2</translation>
     </message>
 </context>
 <context>

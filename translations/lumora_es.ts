@@ -266,6 +266,18 @@
         <source>🌐 Searching the web...</source>
         <translation>🌐 Buscando en la web…</translation>
     </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, is no longer kept on this computer. Attach the file again and ask in a new message.</source>
+        <translation>La pregunta no se envió: el archivo «%1», con el que se envió, ya no se guarda en este equipo. Adjunta el archivo de nuevo y pregunta en un mensaje nuevo.</translation>
+    </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, was changed on disk since it was sent. Attach the file again and ask in a new message.</source>
+        <translation>La pregunta no se envió: el archivo «%1», con el que se envió, cambió en el disco desde que se envió. Adjunta el archivo de nuevo y pregunta en un mensaje nuevo.</translation>
+    </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, cannot be read (%2). Attach the file again and ask in a new message.</source>
+        <translation>La pregunta no se envió: el archivo «%1», con el que se envió, no se puede leer (%2). Adjunta el archivo de nuevo y pregunta en un mensaje nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>HeaderBar</name>
@@ -1387,6 +1399,10 @@ Elige tu modelo, activa o desactiva internet y empieza a chatear para disfrutar 
     <message>
         <source>Text copied</source>
         <translation>Texto copiado</translation>
+    </message>
+    <message>
+        <source>Sent with the file %1, %2</source>
+        <translation>Enviado con el archivo %1, %2</translation>
     </message>
 </context>
 <context>

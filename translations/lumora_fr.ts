@@ -266,6 +266,18 @@
         <source>🌐 Searching the web...</source>
         <translation>🌐 Recherche sur le Web…</translation>
     </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, is no longer kept on this computer. Attach the file again and ask in a new message.</source>
+        <translation>La question n’a pas été envoyée : le fichier « %1 », envoyé avec elle, n’est plus conservé sur cet ordinateur. Joignez de nouveau le fichier et posez la question dans un nouveau message.</translation>
+    </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, was changed on disk since it was sent. Attach the file again and ask in a new message.</source>
+        <translation>La question n’a pas été envoyée : le fichier « %1 », envoyé avec elle, a été modifié sur le disque depuis son envoi. Joignez de nouveau le fichier et posez la question dans un nouveau message.</translation>
+    </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, cannot be read (%2). Attach the file again and ask in a new message.</source>
+        <translation>La question n’a pas été envoyée : le fichier « %1 », envoyé avec elle, ne peut pas être lu (%2). Joignez de nouveau le fichier et posez la question dans un nouveau message.</translation>
+    </message>
 </context>
 <context>
     <name>HeaderBar</name>
@@ -1387,6 +1399,10 @@ Choisissez votre modèle, activez ou non Internet et commencez à discuter pour 
     <message>
         <source>Text copied</source>
         <translation>Texte copié</translation>
+    </message>
+    <message>
+        <source>Sent with the file %1, %2</source>
+        <translation>Envoyé avec le fichier %1, %2</translation>
     </message>
 </context>
 <context>

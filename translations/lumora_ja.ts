@@ -263,6 +263,18 @@
         <source>🌐 Searching the web...</source>
         <translation>🌐 ウェブを検索しています…</translation>
     </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, is no longer kept on this computer. Attach the file again and ask in a new message.</source>
+        <translation>質問は送信されませんでした。一緒に送信した「%1」はこのコンピューターに保存されていません。ファイルをもう一度添付して、新しいメッセージで質問してください。</translation>
+    </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, was changed on disk since it was sent. Attach the file again and ask in a new message.</source>
+        <translation>質問は送信されませんでした。一緒に送信した「%1」は送信後にディスク上で変更されています。ファイルをもう一度添付して、新しいメッセージで質問してください。</translation>
+    </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, cannot be read (%2). Attach the file again and ask in a new message.</source>
+        <translation>質問は送信されませんでした。一緒に送信した「%1」を読み込めません (%2)。ファイルをもう一度添付して、新しいメッセージで質問してください。</translation>
+    </message>
 </context>
 <context>
     <name>HeaderBar</name>
@@ -1377,6 +1389,10 @@ Select your model, toggle internet, and start chatting for a premium experience.
     <message>
         <source>Text copied</source>
         <translation>テキストをコピーしました</translation>
+    </message>
+    <message>
+        <source>Sent with the file %1, %2</source>
+        <translation>ファイル %1 (%2) と一緒に送信</translation>
     </message>
 </context>
 <context>

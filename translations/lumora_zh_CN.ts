@@ -263,6 +263,18 @@
         <source>🌐 Searching the web...</source>
         <translation>🌐 正在搜索网络…</translation>
     </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, is no longer kept on this computer. Attach the file again and ask in a new message.</source>
+        <translation>问题未发送：随它发送的“%1”已不再保存在这台电脑上。请重新附加该文件，并在新消息中提问。</translation>
+    </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, was changed on disk since it was sent. Attach the file again and ask in a new message.</source>
+        <translation>问题未发送：随它发送的“%1”在发送后已在磁盘上被更改。请重新附加该文件，并在新消息中提问。</translation>
+    </message>
+    <message>
+        <source>The question was not sent: “%1”, which it was sent with, cannot be read (%2). Attach the file again and ask in a new message.</source>
+        <translation>问题未发送：随它发送的“%1”无法读取（%2）。请重新附加该文件，并在新消息中提问。</translation>
+    </message>
 </context>
 <context>
     <name>HeaderBar</name>
@@ -1377,6 +1389,10 @@ Select your model, toggle internet, and start chatting for a premium experience.
     <message>
         <source>Text copied</source>
         <translation>文本已复制</translation>
+    </message>
+    <message>
+        <source>Sent with the file %1, %2</source>
+        <translation>随文件 %1（%2）一起发送</translation>
     </message>
 </context>
 <context>

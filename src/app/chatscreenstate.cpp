@@ -7,6 +7,7 @@
 #include "conversationlist.h"
 #include "copyactions.h"
 #include "generation.h"
+#include "keptfiles.h"
 #include "largebuffer.h"
 #include "messagelistmodel.h"
 #include "modelcatalogue.h"
@@ -36,6 +37,9 @@ ChatScreenState::ChatScreenState(QObject *parent)
                                      NoticeSender::ofDesktop(this), this))
     , _windowMemory(new WindowMemory(_settings, _store, this)) {
     _settings->setSystemTheme(SystemTheme::ofDesktop(this));
+    _messageModel->setKeptFilesFolder([store = QPointer(_store)] {
+        return store ? keptFilesFolder(store->preferencePath()) : QString();
+    });
     // The message list shows the messages on screen, and while a reply is being generated, the
     // streaming item after them.
     connect(_conversations, &ConversationList::messagesReplaced, _messageModel,

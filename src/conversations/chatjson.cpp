@@ -1,6 +1,7 @@
 #include "chatjson.h"
 
 #include "largebuffer.h"
+#include "messagefilesjson.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -57,6 +58,7 @@ void writeMessage(Writer &w, const ChatMessage &m) {
     w.Bool(m.isUser);
     if (m.details)
         writeDetails(w, *m.details);
+    writeMessageFiles(w, m.files);
     w.EndObject();
 }
 
@@ -134,7 +136,10 @@ std::optional<ChatMessage> readMessage(const rapidjson::Value &v) {
     const rapidjson::Value *isUser = member(v, "isUser");
     if (!id || !content || !isUser || !isUser->IsBool())
         return std::nullopt;
-    return ChatMessage{std::move(*id), std::move(*content), isUser->GetBool(), readDetails(v)};
+    ChatMessage message{std::move(*id), std::move(*content), isUser->GetBool(), readDetails(v)};
+    if (const rapidjson::Value *files = member(v, "files"))
+        message.files = messageFilesFromJson(*files).value_or(QList<MessageFile>());
+    return message;
 }
 
 std::optional<ChatSession> readSession(const rapidjson::Value &v) {

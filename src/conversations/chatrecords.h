@@ -43,18 +43,36 @@ struct ReplyDetails {
     friend bool operator==(const ReplyDetails &, const ReplyDetails &) = default;
 };
 
+// A file a question was sent with. Its bytes as they were sent are kept beside the store, in a
+// file named by `sha256` (see keptfiles.h).
+struct MessageFile {
+    // The name it went by.
+    QString name;
+    // The MIME type of the kept bytes: "text/plain" (UTF-8) for the text of a text file or a
+    // PDF as it was framed into the prompt, "image/png" or "image/jpeg" for a picture.
+    QString type;
+    // The kept bytes' count and their SHA-256, 64 lowercase hex digits.
+    qint64 size = 0;
+    QString sha256;
+
+    bool isImage() const { return type.startsWith(QStringView(u"image/")); }
+    friend bool operator==(const MessageFile &, const MessageFile &) = default;
+};
+
 // One message of a conversation: what the user sent, or a reply or error text shown as a reply.
 // A reply's `content` is its answer alone; the reasoning, when the model showed one, is in
-// `details`.
+// `details`. A question sent with files lists them in `files`, in the order they were sent.
 struct ChatMessage {
     QString id;
     QString content;
     bool isUser = false;
     std::shared_ptr<const ReplyDetails> details = {};
+    QList<MessageFile> files = {};
 
     const QString &thinking() const;
     friend bool operator==(const ChatMessage &a, const ChatMessage &b) {
         return a.id == b.id && a.content == b.content && a.isUser == b.isUser &&
+               a.files == b.files &&
                (a.details == b.details || (a.details && b.details && *a.details == *b.details) ||
                 (!a.details && b.details->isEmpty()) || (!b.details && a.details->isEmpty()));
     }

@@ -163,7 +163,8 @@ void ConversationList::deleteChat(QString id) {
     // `id` is a copy: callers may pass the id of a record this removes.
     rememberDeleted(id);
     if (_sessions.size() <= 1) {
-        clearHistory();
+        // Emptied rather than removed: what it held waits for the undo as a removal does.
+        emptyActive(false);
         return;
     }
     Q_EMIT sessionDeleting(id);
@@ -176,12 +177,21 @@ void ConversationList::deleteChat(QString id) {
 }
 
 void ConversationList::clearHistory() {
+    emptyActive(true);
+}
+
+void ConversationList::emptyActive(bool forGood) {
     if (!_activeSessionId)
         return;
+    ChatSession emptied;
+    emptied.id = *_activeSessionId;
+    emptied.messages = _messages;
     setMessages({});
     Q_EMIT historyCleared();
     syncMessagesToSession(false);
     Q_EMIT saveWanted();
+    if (forGood)
+        Q_EMIT deletedForGood(emptied);
 }
 
 bool ConversationList::renameSession(QString id, QString name) {

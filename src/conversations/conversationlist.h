@@ -124,6 +124,10 @@ Q_SIGNALS:
     void searchApplied();
     // A change the store must keep.
     void saveWanted();
+    // Messages are gone for good: a deleted conversation can no longer be put back (its notice
+    // ended or another delete took its place), or Clear history emptied one. `record` holds
+    // them.
+    void deletedForGood(const ChatSession &record);
 
 private:
     struct DeletedSession {
@@ -138,6 +142,10 @@ private:
     void refreshSessionModel();
     // Kept from a delete until its notice ends.
     void rememberDeleted(const QString &id);
+    // The undo of the last delete is given up.
+    void forgetDeleted();
+    // Empties the conversation on screen; `forGood` when no undo will put its messages back.
+    void emptyActive(bool forGood);
     void showNoticeKeepingDeleted(const QString &text, bool keepDeleted, bool lasting);
     QCoro::Task<> runSearch();
 

@@ -28,7 +28,7 @@ void ConversationList::showNotice(const QString &text, bool lasting) {
 void ConversationList::showNoticeKeepingDeleted(const QString &text, bool keepDeleted,
                                                 bool lasting) {
     if (!keepDeleted)
-        _deleted.reset();
+        forgetDeleted();
     if (!_noticeTimer) {
         _noticeTimer = new QTimer(this);
         _noticeTimer->setSingleShot(true);
@@ -52,16 +52,24 @@ void ConversationList::rememberDeleted(const QString &id) {
                                  [&](const ChatSession &s) { return s.id == id; });
     if (it == _sessions.cend())
         return;
+    forgetDeleted(); // one delete can be undone at a time
     _deleted = DeletedSession{*it, it - _sessions.cbegin(), _activeSessionId == id};
     // The last conversation is emptied rather than removed.
     const QString text = _sessions.size() > 1 ? tr("Deleted “%1”") : tr("Emptied “%1”");
     showNoticeKeepingDeleted(text.arg(noticeTitle(it->title)), true, false);
 }
 
+void ConversationList::forgetDeleted() {
+    if (!_deleted)
+        return;
+    const ChatSession record = std::exchange(_deleted, std::nullopt)->record;
+    Q_EMIT deletedForGood(record);
+}
+
 void ConversationList::undoDelete() {
     if (!_deleted)
         return;
-    const DeletedSession deleted = std::move(*_deleted);
+    const DeletedSession deleted = *std::exchange(_deleted, std::nullopt);
     showNotice({});
     if (ChatSession *emptied = editableSession(deleted.record.id))
         *emptied = deleted.record; // the emptied last conversation

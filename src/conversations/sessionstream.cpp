@@ -1,9 +1,14 @@
 #include "sessionstream.h"
 
+#include "messagefilesjson.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <rapidjson/document.h>
 #include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <cstring>
@@ -147,6 +152,46 @@ private:
     Utf8Check _utf8;
 };
 
+// A message's "files" value, written out again as it comes and read as sessionsFromJson() reads
+// it once it has ended: both readings take the same files from the same bytes.
+class FilesCapture {
+public:
+    using Ch = char;
+
+    bool active() const { return _active; }
+    void begin() {
+        _active = true;
+        _depth = 0;
+        _text.Clear();
+        _writer.Reset(_text);
+    }
+
+    // Each event of the value: false only when the writer refuses it.
+    template <typename Event>
+    bool feed(int depthChange, Event &&event) {
+        const bool ok = event(_writer);
+        _depth += depthChange;
+        if (_depth == 0)
+            _active = false;
+        return ok;
+    }
+
+    // The files, once the value has ended; none when it is not of the form written.
+    std::optional<QList<MessageFile>> files() const {
+        rapidjson::Document doc;
+        doc.Parse<rapidjson::kParseIterativeFlag>(_text.GetString(), _text.GetSize());
+        if (doc.HasParseError())
+            return std::nullopt;
+        return messageFilesFromJson(doc);
+    }
+
+private:
+    bool _active = false;
+    int _depth = 0;
+    rapidjson::StringBuffer _text;
+    rapidjson::Writer<rapidjson::StringBuffer> _writer;
+};
+
 // Makes the records as the parser meets the values, with the rules of sessionsFromJson(): a
 // member named twice counts by its first value, other members are passed over whatever they
 // hold, and anything else not of the saved form ends the reading.
@@ -154,8 +199,14 @@ class SessionsHandler {
 public:
     using Ch = char;
 
-    bool Null() { return scalar(); }
+    bool Null() {
+        if (capturing())
+            return capture(0, [](auto &w) { return w.Null(); });
+        return scalar();
+    }
     bool Bool(bool b) {
+        if (capturing())
+            return capture(0, [b](auto &w) { return w.Bool(b); });
         if (_skip == 0 && _field == Field::Renamed)
             _session.renamed = b;
         if (_skip == 0 && _field == Field::IsUser) {
@@ -165,14 +216,36 @@ public:
         }
         return scalar();
     }
-    bool Int(int n) { return n >= 0 ? count(uint64_t(n)) : scalar(); }
-    bool Uint(unsigned n) { return count(n); }
-    bool Int64(int64_t n) { return n >= 0 ? count(uint64_t(n)) : scalar(); }
-    bool Uint64(uint64_t n) { return count(n); }
-    bool Double(double) { return scalar(); }
+    bool Int(int n) {
+        if (capturing())
+            return capture(0, [n](auto &w) { return w.Int(n); });
+        return n >= 0 ? count(uint64_t(n)) : scalar();
+    }
+    bool Uint(unsigned n) {
+        if (capturing())
+            return capture(0, [n](auto &w) { return w.Uint(n); });
+        return count(n);
+    }
+    bool Int64(int64_t n) {
+        if (capturing())
+            return capture(0, [n](auto &w) { return w.Int64(n); });
+        return n >= 0 ? count(uint64_t(n)) : scalar();
+    }
+    bool Uint64(uint64_t n) {
+        if (capturing())
+            return capture(0, [n](auto &w) { return w.Uint64(n); });
+        return count(n);
+    }
+    bool Double(double d) {
+        if (capturing())
+            return capture(0, [d](auto &w) { return w.Double(d); });
+        return scalar();
+    }
     bool RawNumber(const Ch *, rapidjson::SizeType, bool) { return scalar(); }
 
     bool String(const Ch *s, rapidjson::SizeType length, bool) {
+        if (capturing())
+            return capture(0, [&](auto &w) { return w.String(s, length, true); });
         if (_skip == 0) {
             QString *into = nullptr;
             switch (_field) {
@@ -207,6 +280,8 @@ public:
     }
 
     bool StartObject() {
+        if (capturing())
+            return capture(1, [](auto &w) { return w.StartObject(); });
         if (_skip > 0 || passedOverUnlessScalar()) {
             ++_skip;
             return true;
@@ -239,6 +314,8 @@ public:
     }
 
     bool Key(const Ch *s, rapidjson::SizeType length, bool) {
+        if (_files.active())
+            return _files.feed(0, [&](auto &w) { return w.Key(s, length, true); });
         if (_skip > 0)
             return true;
         const QByteArrayView name(s, qsizetype(length));
@@ -284,11 +361,15 @@ public:
                 take(Field::ContextSeen);
             else if (name == "contextSent")
                 take(Field::ContextSent);
+            else if (name == "files")
+                take(Field::Files);
         }
         return true;
     }
 
     bool EndObject(rapidjson::SizeType) {
+        if (_files.active())
+            return capture(-1, [](auto &w) { return w.EndObject(); });
         if (_skip > 0)
             return endSkipped();
         if (_level == Level::Message) {
@@ -321,6 +402,8 @@ public:
     }
 
     bool StartArray() {
+        if (capturing())
+            return capture(1, [](auto &w) { return w.StartArray(); });
         if (_skip > 0 || passedOverUnlessScalar()) {
             ++_skip;
             return true;
@@ -340,6 +423,8 @@ public:
     }
 
     bool EndArray(rapidjson::SizeType) {
+        if (_files.active())
+            return capture(-1, [](auto &w) { return w.EndArray(); });
         if (_skip > 0)
             return endSkipped();
         if (_level == Level::Messages) {
@@ -376,8 +461,29 @@ private:
         TotalDuration,
         PromptEvalCount,
         ContextSeen,
-        ContextSent
+        ContextSent,
+        // A question's files (messagefilesjson.h), read whole once their value has ended.
+        Files
     };
+
+    // The value of a message's "files" begins or goes on: it is captured whole.
+    bool capturing() {
+        if (_files.active())
+            return true;
+        if (_skip > 0 || _field != Field::Files)
+            return false;
+        _files.begin();
+        return true;
+    }
+    template <typename Event>
+    bool capture(int depthChange, Event &&event) {
+        const bool ok = _files.feed(depthChange, std::forward<Event>(event));
+        if (!_files.active()) {
+            _message.files = _files.files().value_or(QList<MessageFile>());
+            _field = Field::None;
+        }
+        return ok;
+    }
 
     // A member whose value, when it is not of the type written, is passed over.
     bool passedOverUnlessScalar() const {
@@ -456,6 +562,7 @@ private:
     std::optional<qint64> _contextSeen;
     std::optional<qint64> _contextSent;
     std::optional<bool> _isUser;
+    FilesCapture _files;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "sessiontransfer.h"
 
+#include "keptfiles.h"
+
 #include <QCoreApplication>
 #include <QSet>
 
@@ -44,6 +46,12 @@ QString sessionToMarkdown(const ChatSession &session) {
         out += m.isUser ? u"\n**You**\n\n"_s : u"\n**Assistant**\n\n"_s;
         out += messageBody(m.content);
         out += u'\n';
+        // The files a question was sent with, a line each: their bytes stay on this computer.
+        if (!m.files.isEmpty())
+            out += u'\n';
+        for (const MessageFile &f : m.files)
+            out += u"- Attached file: "_s + oneLineName(f.name).trimmed() + u" ("_s +
+                   keptFileSizeText(f.size) + u")\n"_s;
     }
     return out;
 }

@@ -6,7 +6,8 @@
 #include <QString>
 
 // A conversation as Markdown for people: the title as a heading, each message under "**You**"
-// or "**Assistant**", its text as written (code fences included).
+// or "**Assistant**", its text as written (code fences included); after a question sent with
+// files, a line per file: "- Attached file: <name> (<size>)".
 QString sessionToMarkdown(const ChatSession &session);
 
 // What an import does to the list of conversations.

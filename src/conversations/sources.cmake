@@ -2,6 +2,8 @@ list(APPEND LUMORA_SOURCES
     conversations/timestamp.h conversations/timestamp.cpp
     conversations/chatrecords.h conversations/chatrecords.cpp
     conversations/chatjson.h conversations/chatjson.cpp
+    conversations/messagefilesjson.h conversations/messagefilesjson.cpp
+    conversations/keptfiles.h conversations/keptfiles.cpp
     conversations/workers.h conversations/workers.cpp
     conversations/oneatatime.h
     conversations/settingsfolder.h conversations/settingsfolder.cpp

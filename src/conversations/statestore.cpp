@@ -3,6 +3,7 @@
 
 #include "chatjson.h"
 #include "conversationlist.h"
+#include "keptfiles.h"
 #include "largebuffer.h"
 #include "preferencestore.h"
 #include "sessionfragments.h"
@@ -80,6 +81,8 @@ StateStore::StateStore(ConversationList *conversations, Settings *settings, QObj
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             [this] { finishSaves(); });
     connect(_conversations, &ConversationList::saveWanted, this, [this] { save(); });
+    connect(_conversations, &ConversationList::deletedForGood, this,
+            [this](const ChatSession &record) { removeKeptFilesOf(record.messages); });
     // Chosen beside the model selector, not in the sheet: kept at once. The restore's own
     // setting of it is saved with the next change.
     connect(_settings, &Settings::thinkModeChanged, this, [this] {
@@ -416,4 +419,18 @@ QCoro::Task<> StateStore::saveSettingsThenAnnounce(int request, QString endpoint
     co_await save();
     if (self)
         Q_EMIT settingsSaved(request);
+}
+
+void StateStore::removeKeptFilesOf(const QList<ChatMessage> &gone) {
+    const QSet<QString> candidates = keptFileHashes({}, gone);
+    if (candidates.isEmpty())
+        return;
+    // Counted now, on the window's thread, where the messages are; a question being kept
+    // meanwhile holds its files (KeptFilesHold).
+    const quint64 mark = KeptFilesHold::mark();
+    const QSet<QString> inUse =
+        keptFileHashes(_conversations->sessions(), _conversations->messages());
+    workers().start([folder = keptFilesFolder(_prefsPath), candidates, inUse, mark] {
+        removeUnusedKeptFiles(folder, candidates, inUse, mark);
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chatrecords.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -53,6 +55,10 @@ public:
     // settingsSaved() carries once they are stored.
     Q_INVOKABLE int saveSettings(QString endpointText, int contextWindow, bool dark);
 
+    // The kept files of messages that are gone for good which no other message names are
+    // removed, on a worker.
+    void removeKeptFilesOf(const QList<ChatMessage> &gone);
+
     QString notice() const { return _notice; }
     QString noticeFolder() const;
     Q_INVOKABLE void dismissNotice();
@@ -101,6 +107,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<std::shared_ptr<PreferenceStore>> preferences();
+
     QCoro::Task<> readSavedState();
     void setRestoring(bool restoring);
     QCoro::Task<> saveSettingsThenAnnounce(int request, QString endpointText, int contextWindow,

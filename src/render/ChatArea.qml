@@ -190,6 +190,7 @@ ListView {
         required property int thinkingSeconds
         required property string figures
         required property string contextNotice
+        required property var files
 
         width: ListView.view.width
         height: bubble.height
@@ -298,6 +299,7 @@ ListView {
             UserBubble {
                 copyActions: root.copyActions
                 content: entry.content
+                files: entry.files
                 maxWidth: root.maxBubbleWidth
             }
         }

@@ -1,10 +1,16 @@
 #include "messagelistmodel.h"
 
+#include "generation.h"
 #include "inlinethinking.h"
+#include "keptfiles.h"
+#include "messagefilesjson.h"
 #include "replynotes.h"
 #include "spokentext.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QUrl>
+#include <QVariantMap>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,7 +75,9 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const {
     case IdRole:
         return m ? m->id : QString();
     case ContentRole:
-        return m ? parts().answer : QString();
+        if (!m)
+            return QString();
+        return m->isUser ? parts().answer : Generation::replyTextOnScreen(parts().answer);
     case IsUserRole:
         return m && m->isUser;
     case SpokenNameRole:
@@ -85,6 +93,24 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const {
         return m && m->details ? ReplyNotes::figuresLine(m->details->figures) : QString();
     case ContextNoticeRole:
         return m && m->details ? ReplyNotes::contextCutNotice(m->details->contextCut) : QString();
+    case FilesRole: {
+        QVariantList files;
+        if (!m || m->files.isEmpty())
+            return files;
+        const QString folder = _keptFolder ? _keptFolder() : QString();
+        for (const MessageFile &f : m->files) {
+            // Only a picture's own kept file is drawn, never anything the record could point
+            // elsewhere: the name is a checked hash.
+            const bool drawn = f.isImage() && !folder.isEmpty() && isSha256Hex(f.sha256);
+            files.append(QVariantMap{
+                {u"name"_s, f.name},
+                {u"size"_s, keptFileSizeText(f.size)},
+                {u"isImage"_s, f.isImage()},
+                {u"source"_s,
+                 drawn ? QUrl::fromLocalFile(QDir(folder).filePath(f.sha256)) : QUrl()}});
+        }
+        return files;
+    }
     default:
         return {};
     }
@@ -99,7 +125,8 @@ QHash<int, QByteArray> MessageListModel::roleNames() const {
             {ThinkingRole, "thinking"},
             {ThinkingSecondsRole, "thinkingSeconds"},
             {FiguresRole, "figures"},
-            {ContextNoticeRole, "contextNotice"}};
+            {ContextNoticeRole, "contextNotice"},
+            {FilesRole, "files"}};
 }
 
 void MessageListModel::resetFrom(const QList<ChatMessage> &messages) {

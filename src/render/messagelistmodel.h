@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 // The items of the message list, built lazily by the list: the welcome item while the
 // conversation has no messages, the messages of the active conversation in order, and the
 // streaming item while a reply is being generated. The names a screen reader announces are made
@@ -27,6 +29,8 @@ public:
         ThinkingSecondsRole,         /**< how long it reasoned, in whole seconds; 0 unknown */
         FiguresRole,                 /**< the line of the server's figures, or "" */
         ContextNoticeRole,           /**< the notice of a prompt cut to fit, or "" */
+        FilesRole, /**< the files a question was sent with: a list of {name, size (as text),
+                        isImage, source (a picture's kept file, as a local file URL, or "")} */
     };
     Q_ENUM(Role)
 
@@ -53,6 +57,8 @@ public:
     void appendFrom(const QList<ChatMessage> &messages);
     // A reply is being generated: the streaming item stands last.
     void setGenerating(bool generating);
+    // Where the kept files of questions are, asked when a question's files are shown.
+    void setKeptFilesFolder(std::function<QString()> folder) { _keptFolder = std::move(folder); }
 
     // An assistive tool started listening: every item gets its name.
     void accessibilityActiveChanged(bool active) override;
@@ -68,4 +74,5 @@ private:
     QList<ChatMessage> _messages;
     bool _welcome = true;
     bool _generating = false;
+    std::function<QString()> _keptFolder;
 };

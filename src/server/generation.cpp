@@ -8,6 +8,7 @@
 #include "errorbody.h"
 #include "generationrequests.h"
 #include "httpoutcome.h"
+#include "keptfiles.h"
 #include "modelcatalogue.h"
 #include "modelserverexchange.h"
 #include "modelserverrequest.h"
@@ -20,11 +21,18 @@
 #include "settings.h"
 #include "statestore.h"
 #include "websearch.h"
+#include "workers.h"
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcKeptFiles, "lumora.keptfiles", QtFatalMsg)
 
 namespace {
 
@@ -68,6 +76,92 @@ QString headTimeoutDescription(std::chrono::milliseconds limit) {
     return u"the model server sent no answer within %1"_s.arg(span);
 }
 
+// The bytes a question's files are kept as: a text as the UTF-8 of what was framed, a picture
+// as it was encoded.
+QList<FileBytes> bytesOf(const QuestionFiles &files) {
+    QList<FileBytes> out;
+    for (const AttachedText &t : files.texts)
+        out.append(FileBytes{t.name, u"text/plain"_s, t.text.toUtf8()});
+    for (const AttachedImage &i : files.images)
+        out.append(FileBytes{i.name, i.mimeType, i.bytes});
+    return out;
+}
+
+QuestionFiles questionFilesOf(const QList<FileBytes> &files) {
+    QuestionFiles out;
+    for (const FileBytes &f : files) {
+        if (f.type.startsWith(u"image/"_s))
+            out.images.append(AttachedImage{f.name, f.type, f.bytes});
+        else
+            out.texts.append(AttachedText{f.name, QString::fromUtf8(f.bytes)});
+    }
+    return out;
+}
+
+// What a question goes out with: the files of the edited question read back, then the new
+// ones, all kept; or why the edited question's files cannot go again.
+struct FilesToSend {
+    QList<FileBytes> files;
+    KeptFiles kept;
+    RecalledFiles recalled;
+};
+
+FilesToSend keepForQuestion(const QString &folder, const QList<MessageFile> &carried,
+                            const QuestionFiles &added) {
+    FilesToSend out;
+    if (!carried.isEmpty()) {
+        out.recalled = recallFiles(folder, carried);
+        if (out.recalled.problem != RecalledFiles::Problem::None) {
+            // The question is kept with every file it names, to show what was missing.
+            out.kept.records = carried;
+            const KeptFiles extra = keepFiles(folder, bytesOf(added));
+            out.kept.records.append(extra.records);
+            return out;
+        }
+        out.files = std::exchange(out.recalled.files, {});
+    }
+    out.files.append(bytesOf(added));
+    out.kept = keepFiles(folder, out.files);
+    return out;
+}
+
+// Lets go of the hold on a question's kept files once it has joined its conversation (or was
+// dropped), however the sending goes on.
+struct KeptFilesRelease {
+    QList<MessageFile> records;
+    ~KeptFilesRelease() { KeptFilesHold::release(records); }
+};
+
+// Why a question was not asked again, saved in English as the reply's error and shown in the
+// user's language (Generation::replyTextOnScreen).
+const char *const kNotSentMissing =
+    QT_TRANSLATE_NOOP("Generation", "The question was not sent: “%1”, which it was sent with, is "
+                                    "no longer kept on this computer. Attach the file again and "
+                                    "ask in a new message.");
+const char *const kNotSentChanged =
+    QT_TRANSLATE_NOOP("Generation", "The question was not sent: “%1”, which it was sent with, was "
+                                    "changed on disk since it was sent. Attach the file again and "
+                                    "ask in a new message.");
+const char *const kNotSentUnreadable =
+    QT_TRANSLATE_NOOP("Generation", "The question was not sent: “%1”, which it was sent with, "
+                                    "cannot be read (%2). Attach the file again and ask in a new "
+                                    "message.");
+
+// The error of a question whose kept files cannot go again; none when they can.
+std::optional<QString> notSentText(const RecalledFiles &recalled) {
+    switch (recalled.problem) {
+    case RecalledFiles::Problem::None:
+        return std::nullopt;
+    case RecalledFiles::Problem::Missing:
+        return QString::fromUtf8(kNotSentMissing).arg(recalled.name);
+    case RecalledFiles::Problem::Changed:
+        return QString::fromUtf8(kNotSentChanged).arg(recalled.name);
+    case RecalledFiles::Problem::Unreadable:
+        return QString::fromUtf8(kNotSentUnreadable).arg(recalled.name, recalled.detail);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString Generation::searchingText() {
@@ -76,6 +170,38 @@ QString Generation::searchingText() {
 
 QString Generation::searchingTextOnScreen() {
     return tr(kSearchingSource);
+}
+
+QString Generation::replyTextOnScreen(const QString &saved) {
+    static const QString kHead = u"The question was not sent: “"_s;
+    if (!saved.startsWith(kHead))
+        return saved;
+    struct Pattern {
+        const char *source;
+        QRegularExpression saved;
+    };
+    // Each English sentence as a pattern whose groups are its arguments.
+    static const QList<Pattern> patterns = [] {
+        QList<Pattern> out;
+        for (const char *source : {kNotSentMissing, kNotSentChanged, kNotSentUnreadable}) {
+            QString pattern = QRegularExpression::escape(QString::fromUtf8(source));
+            pattern.replace(u"\\%1"_s, u"(.*)"_s).replace(u"\\%2"_s, u"(.*)"_s);
+            out.append(
+                {source, QRegularExpression(u'^' + pattern + u'$',
+                                            QRegularExpression::DotMatchesEverythingOption)});
+        }
+        return out;
+    }();
+    for (const Pattern &p : patterns) {
+        const QRegularExpressionMatch match = p.saved.match(saved);
+        if (!match.hasMatch())
+            continue;
+        // Both at once: a name holding "%2" stays as it is.
+        return match.lastCapturedIndex() >= 2
+                   ? tr(p.source).arg(match.captured(1), match.captured(2))
+                   : tr(p.source).arg(match.captured(1));
+    }
+    return saved;
 }
 
 Generation::Generation(ConversationList *conversations, Settings *settings, ModelCatalogue *models,
@@ -272,14 +398,63 @@ QCoro::Task<> Generation::askThenAnswer(QString question, std::optional<int> rep
         co_return;
     QPointer<Generation> self(this);
     _conversations->ensureSession();
-    if (replacing)
+    // An edited question keeps the files it was sent with.
+    QList<MessageFile> carried;
+    // What the edit removes: the files only they named are let go once the question is saved.
+    QList<ChatMessage> dropped;
+    if (replacing) {
+        if (*replacing >= 0 && *replacing < _conversations->messages().size()) {
+            carried = _conversations->messages().at(*replacing).files;
+            dropped = _conversations->messages().mid(*replacing);
+        }
         _conversations->setMessages(_conversations->messages().first(*replacing));
-    _conversations->appendMessage({timeBasedId(), question, true});
+    }
+    ChatMessage asked{timeBasedId(), question, true};
+    if (carried.isEmpty() && files.isEmpty()) {
+        _conversations->appendMessage(std::move(asked));
+        const std::shared_ptr<GenerationRequest> request = startRequest();
+        co_await saveMessages();
+        if (!self)
+            co_return;
+        _store->removeKeptFilesOf(dropped);
+        co_await answerQuestion(request, question);
+        co_return;
+    }
+    // The request holds the send control while the files are kept, off the window's thread;
+    // the question joins its conversation with their records once they are on disk.
     const std::shared_ptr<GenerationRequest> request = startRequest();
-    request->files = std::move(files);
-    co_await saveMessages();
+    const QString folder = keptFilesFolder(_store->preferencePath());
+    QFuture<FilesToSend> job = QtConcurrent::run(
+        &workers(), [folder, carried, files] { return keepForQuestion(folder, carried, files); });
+    QCoro::Task<> kept = qCoro(QFuture<void>(job)).waitForFinished();
+    co_await kept;
+    FilesToSend toSend = job.takeResult();
+    const KeptFilesRelease released{toSend.kept.records};
     if (!self)
         co_return;
+    // The question still goes out with the bytes at hand; asked again later, it says that its
+    // files are not kept.
+    if (!toSend.kept.error.isEmpty())
+        qCWarning(lcKeptFiles) << "the files sent with a question cannot be kept:"
+                               << toSend.kept.error;
+    asked.files = toSend.kept.records;
+    if (const std::optional<QString> notSent = notSentText(toSend.recalled))
+        request->stopWith(*notSent);
+    else
+        request->files = questionFilesOf(toSend.files);
+    if (request->abandoned) {
+        co_await answerQuestion(request, question);
+        co_return;
+    }
+    if (request->onScreen) {
+        _conversations->appendMessage(std::move(asked));
+        co_await saveMessages();
+    } else if (_conversations->appendToSession(request->sessionId, {std::move(asked)})) {
+        co_await _store->save();
+    }
+    if (!self)
+        co_return;
+    _store->removeKeptFilesOf(dropped);
     co_await answerQuestion(request, question);
 }
 
@@ -297,12 +472,28 @@ QCoro::Task<> Generation::regenerateThenAnswer() {
     while (!messages.at(asked).isUser)
         --asked;
     const QString question = messages.at(asked).content;
+    const QList<MessageFile> kept = messages.at(asked).files;
     QPointer<Generation> self(this);
     _conversations->setMessages(messages.first(asked + 1));
     const std::shared_ptr<GenerationRequest> request = startRequest();
     co_await saveMessages();
     if (!self)
         co_return;
+    if (!kept.isEmpty()) {
+        // The same bytes as the first time, read back off the window's thread.
+        const QString folder = keptFilesFolder(_store->preferencePath());
+        QFuture<RecalledFiles> job =
+            QtConcurrent::run(&workers(), [folder, kept] { return recallFiles(folder, kept); });
+        QCoro::Task<> read = qCoro(QFuture<void>(job)).waitForFinished();
+        co_await read;
+        if (!self)
+            co_return;
+        const RecalledFiles recalled = job.takeResult();
+        if (const std::optional<QString> notSent = notSentText(recalled))
+            request->stopWith(*notSent);
+        else
+            request->files = questionFilesOf(recalled.files);
+    }
     co_await answerQuestion(request, question);
 }
 

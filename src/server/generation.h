@@ -45,6 +45,9 @@ public:
     static QString searchingText();
     // The same in the user's language, as the streaming bubble shows it.
     static QString searchingTextOnScreen();
+    // A reply's saved text as the list shows it: an error this class saved in English comes in
+    // the user's language; any other text as it is.
+    static QString replyTextOnScreen(const QString &saved);
 
     bool isGenerating() const { return _isGenerating; }
     QString streamingText() const { return _streamingText; }
@@ -61,11 +64,14 @@ public:
     bool canAsk() const;
     // Adds `question` to the conversation on screen (replacing message `replacing` and every
     // message after it, when given) and asks the model server, with the text of `files` before
-    // the question in the prompt (never in the conversation); answered() follows. Nothing when
-    // a question cannot go out now (canAsk).
+    // the question in the prompt and their pictures in "images"; answered() follows. Nothing
+    // when a question cannot go out now (canAsk). The files' bytes are kept (keptfiles.h) and
+    // the question lists them; an edited question takes the files it was sent with again,
+    // before `files`. A kept file that is gone or changed sends nothing: the reply says why.
     void ask(const QString &question, std::optional<int> replacing = std::nullopt,
              QuestionFiles files = {});
-    // Removes the last reply and asks its question again, with the same history.
+    // Removes the last reply and asks its question again, with the same history and the same
+    // bytes of the files it was sent with.
     Q_INVOKABLE void regenerate();
     // The Stop control: stops the reply of the conversation on screen. Its connection closes at
     // once and the text received so far becomes the reply, with no error.

@@ -159,6 +159,29 @@ private Q_SLOTS:
         QCOMPARE(Generation::searchingText(), u"🌐 Searching the web..."_s);
     }
 
+    // A reply's error saved in English (a question's kept file gone) is shown in the language,
+    // its file's name as it is; any other reply as saved.
+    void aSavedErrorIsShownInTheLanguage() {
+        const QString saved = u"The question was not sent: “a %2 “b”.png”, which it was sent "
+                              u"with, is no longer kept on this computer. Attach the file again "
+                              u"and ask in a new message."_s;
+        QCOMPARE(useUiLanguage({u"de"_s}), u"de"_s);
+        QCOMPARE(Generation::replyTextOnScreen(saved),
+                 u"Die Frage wurde nicht gesendet: Die Datei „a %2 “b”.png“, mit der sie gesendet "
+                 u"wurde, ist auf diesem Computer nicht mehr vorhanden. Hänge die Datei erneut an "
+                 u"und frag in einer neuen Nachricht."_s);
+        const QString unreadable = u"The question was not sent: “x.txt”, which it was sent with, "
+                                   u"cannot be read (Permission denied). Attach the file again "
+                                   u"and ask in a new message."_s;
+        QVERIFY(Generation::replyTextOnScreen(unreadable)
+                    .contains(u"„x.txt“, mit der sie gesendet wurde, kann nicht gelesen werden "
+                              u"(Permission denied)"_s));
+        const QString other = u"The question was not sent: “x” as a reply of a model."_s;
+        QCOMPARE(Generation::replyTextOnScreen(other), other);
+        useUiLanguage({u"en"_s});
+        QCOMPARE(Generation::replyTextOnScreen(saved), saved);
+    }
+
     void whatIsSentAndSavedStaysEnglish_data() {
         QTest::addColumn<QString>("language");
         for (const QString &language : {u"de"_s, u"fr"_s, u"es"_s, u"zh_CN"_s, u"ja"_s})

@@ -145,6 +145,97 @@ private Q_SLOTS:
         QCOMPARE(sessionsToJson(*streamedRead.sessions), plain);
     }
 
+    // A question's files are one extra member after every other, written only for a message
+    // that has files: both readers take them back, and a message without keeps its bytes.
+    void questionFilesAreOneExtraMember() {
+        const QString hash(64, u'a');
+        const QString other = u"0123456789abcdef"_s.repeated(4);
+        ChatMessage asked{u"1"_s, u"What is in these?"_s, true};
+        asked.files = {{u"notes \"1\".txt"_s, u"text/plain"_s, 21, hash},
+                       {u"photo.jpg"_s, u"image/jpeg"_s, 5'000'000'000, other}};
+        ChatMessage reply{u"2"_s, u"Notes."_s, false};
+        reply.details = std::make_shared<ReplyDetails>(
+            ReplyDetails{{}, 0, AnswerFigures{5, std::nullopt, std::nullopt, std::nullopt}, {}});
+        const QList<ChatSession> sessions{{u"1"_s,
+                                           u"T"_s,
+                                           {asked, reply, {u"3"_s, u"And?"_s, true}},
+                                           localTime(2024, 5, 6, 14, 53, 29, 876, 0)}};
+        const QByteArray json = sessionsToJson(sessions);
+        QCOMPARE(json, "[{\"id\":\"1\",\"title\":\"T\",\"messages\":["
+                       "{\"id\":\"1\",\"content\":\"What is in these?\",\"isUser\":true,"
+                       "\"files\":[{\"name\":\"notes \\\"1\\\".txt\",\"type\":\"text/plain\","
+                       "\"size\":21,\"sha256\":\"" +
+                           hash.toLatin1() +
+                           "\"},{\"name\":\"photo.jpg\",\"type\":\"image/jpeg\","
+                           "\"size\":5000000000,\"sha256\":\"" +
+                           other.toLatin1() +
+                           "\"}]},"
+                           "{\"id\":\"2\",\"content\":\"Notes.\",\"isUser\":false,"
+                           "\"evalCount\":5},"
+                           "{\"id\":\"3\",\"content\":\"And?\",\"isUser\":true}],"
+                           "\"updatedAt\":\"2024-05-06T14:53:29.876\"}]");
+        const auto read = sessionsFromJson(json);
+        QVERIFY(read);
+        QCOMPARE(read->at(0).messages.at(0).files, asked.files);
+        QCOMPARE(read->at(0).messages, sessions.at(0).messages);
+        QVERIFY(read->at(0).messages.at(2).files.isEmpty());
+        for (const qsizetype piece : kPieces) {
+            const StreamedSessions streamedRead = streamed(json, piece);
+            QVERIFY(streamedRead.sessions);
+            QCOMPARE(streamedRead.sessions->at(0).messages, sessions.at(0).messages);
+        }
+        // An empty list is no member.
+        ChatMessage none{u"4"_s, u"q"_s, true};
+        none.files = {};
+        QVERIFY(!sessionToJson({u"1"_s, u"T"_s, {none}, localTime(2024, 5, 6, 14, 53, 29, 876, 0)})
+                     .contains("files"));
+    }
+
+    // A files member not of the form written is passed over whole: the message reads without
+    // files, and nothing but a hash ever names a kept file.
+    void questionFilesNotOfTheFormArePassedOver_data() {
+        QTest::addColumn<QByteArray>("files");
+        const QByteArray hash(64, 'b');
+        const QByteArray good =
+            "{\"name\":\"a\",\"type\":\"text/plain\",\"size\":1,\"sha256\":\"" + hash + "\"}";
+        QTest::newRow("not an array") << QByteArray("{\"name\":\"a\"}");
+        QTest::newRow("a number") << QByteArray("5");
+        QTest::newRow("an element not an object") << "[" + good + ",\"x\"]";
+        QTest::newRow("a path for a hash") << QByteArray(
+            "[{\"name\":\"a\",\"type\":\"text/plain\",\"size\":1,\"sha256\":\"../../.bashrc\"}]");
+        QTest::newRow("an uppercase hash")
+            << "[" + QByteArray(good).replace(hash, QByteArray(64, 'B')) + "]";
+        QTest::newRow("a short hash")
+            << "[" + QByteArray(good).replace(hash, QByteArray(63, 'b')) + "]";
+        QTest::newRow("a negative size") << "[" + QByteArray(good).replace(":1,", ":-1,") + "]";
+        QTest::newRow("a fractional size") << "[" + QByteArray(good).replace(":1,", ":1.5,") + "]";
+        QTest::newRow("a size too large")
+            << "[" + QByteArray(good).replace(":1,", ":18446744073709551615,") + "]";
+        QTest::newRow("no name") << "[" + QByteArray(good).replace("\"name\":\"a\",", "") + "]";
+        QTest::newRow("a type that is a number")
+            << "[" + QByteArray(good).replace("\"text/plain\"", "7") + "]";
+        QTest::newRow("nested deep") << QByteArray(10000, '[') + QByteArray(10000, ']');
+    }
+
+    void questionFilesNotOfTheFormArePassedOver() {
+        QFETCH(QByteArray, files);
+        const QByteArray json =
+            "[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\","
+            "\"isUser\":true,\"files\":" +
+            files + "}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]";
+        const QByteArray plain =
+            "[{\"id\":\"1\",\"title\":\"T\",\"messages\":[{\"id\":\"2\",\"content\":\"c\","
+            "\"isUser\":true}],\"updatedAt\":\"2024-05-06T14:53:29.876\"}]";
+        const auto read = sessionsFromJson(json);
+        QVERIFY(read);
+        QCOMPARE(sessionsToJson(*read), plain);
+        for (const qsizetype piece : kPieces) {
+            const StreamedSessions streamedRead = streamed(json, piece);
+            QVERIFY(streamedRead.sessions);
+            QCOMPARE(sessionsToJson(*streamedRead.sessions), plain);
+        }
+    }
+
     void manyConversationsAreReadInTheirOrder() {
         QList<ChatSession> sessions;
         for (int i = 0; i < 301; ++i)
@@ -283,6 +374,21 @@ private Q_SLOTS:
             << session("\"messages\":[]," + at).replace("\"T\"", "\"\xf4\x90\x80\x80\"");
         QTest::newRow("two arrays") << kSaved + kSaved;
         QTest::newRow("a number too large") << session("\"messages\":[],\"n\":1e999," + at);
+        const QByteArray file = "{\"name\":\"n\",\"type\":\"image/png\",\"size\":3,\"sha256\":\"" +
+                                QByteArray(64, 'c') + "\"}";
+        const auto withFiles = [&](const QByteArray &files) {
+            return session("\"messages\":[{\"id\":\"2\",\"files\":" + files +
+                           ",\"content\":\"c\",\"isUser\":true}]," + at);
+        };
+        QTest::newRow("files") << withFiles("[" + file + "," + file + "]");
+        QTest::newRow("files twice counts by the first")
+            << withFiles("[" + file + "],\"files\":[]");
+        QTest::newRow("files with unknown and doubled members")
+            << withFiles("[" + QByteArray(file).replace("{", "{\"x\":[{}],\"size\":9,") + "]");
+        QTest::newRow("files of another form, then files")
+            << withFiles("{\"a\":[1,{}]},\"files\":[" + file + "]");
+        QTest::newRow("files holding a number too large") << withFiles("[" + file + ",1e999]");
+        QTest::newRow("files cut short") << withFiles("[" + file);
     }
 
     void streamedReadingIsTheWholeReading() {

@@ -72,16 +72,36 @@ private Q_SLOTS:
                                        "\n**Assistant**\n\n**Bold** stays bold.\n"_s);
     }
 
+    // A question's files are listed under it, a line each, their names on one line; the files
+    // themselves stay where they are kept.
+    void markdownListsTheFilesOfEachQuestion() {
+        ChatMessage asked{u"a"_s, u"What do these say?"_s, true};
+        asked.files = {{u"notes.txt"_s, u"text/plain"_s, 21, QString(64, u'a')},
+                       {u"scan\n2.pdf"_s, u"text/plain"_s, 5 * 1024 + 512, QString(64, u'b')},
+                       {u"photo.jpg"_s, u"image/jpeg"_s, 3 * 1024 * 1024, QString(64, u'c')}};
+        const ChatSession s =
+            made(u"1"_s, u"Files"_s, 0, {asked, {u"b"_s, u"They say hello."_s, false}});
+        QCOMPARE(sessionToMarkdown(s), u"# Files\n"
+                                       "\n**You**\n\nWhat do these say?\n"
+                                       "\n- Attached file: notes.txt (21 bytes)\n"
+                                       "- Attached file: scan 2.pdf (5.5 KiB)\n"
+                                       "- Attached file: photo.jpg (3.0 MiB)\n"
+                                       "\n**Assistant**\n\nThey say hello.\n"_s);
+    }
+
     // Exported on one machine, imported on another that already has one of them: the others
-    // are added with every byte of their saved form; none is replaced.
+    // are added with every byte of their saved form (a question's files among them); none is
+    // replaced.
     void exportAllThenImportKeepsTheSavedForm() {
         QTemporaryDir files;
         const QString exported = files.filePath(u"all.json"_s);
         ChatSession renamed = made(u"2"_s, u"Named by hand"_s, 2, {{u"b"_s, u"two"_s, false}});
         renamed.renamed = true;
         renamed.instructions = u"You are a code reviewer."_s;
+        ChatMessage asked{u"a"_s, u"ünï\ncode ```x```"_s, true};
+        asked.files = {{u"nötes.txt"_s, u"text/plain"_s, 21, QString(64, u'e')}};
         const QList<ChatSession> mine{
-            made(u"1"_s, u"One"_s, 1, {{u"a"_s, u"ünï\ncode ```x```"_s, true}}),
+            made(u"1"_s, u"One"_s, 1, {asked}),
             renamed,
             made(u"3"_s, u"Three"_s, 3),
         };
@@ -90,6 +110,7 @@ private Q_SLOTS:
         QVERIFY(a.startAndWait());
         QVERIFY(run(a.state->files()->writeAll(exported)));
         QCOMPARE(readAll(exported), sessionsToJson(mine));
+        QVERIFY(readAll(exported).contains("\"files\":[{\"name\":\"nötes.txt\""));
         QCOMPARE(readAll(exported),
                  readAll(a.storePath()).isEmpty() ? QByteArray() : savedSessions(a));
 
@@ -104,6 +125,7 @@ private Q_SLOTS:
         const QByteArray expected =
             sessionsToJson({made(u"9"_s, u"Nine"_s, 0), theirs, mine.at(0), mine.at(2)});
         QCOMPARE(savedSessions(b), expected);
+        QCOMPARE(b.state->conversations()->sessions().at(2).messages.at(0).files, asked.files);
 
         // Imported again: nothing more.
         QVERIFY(run(b.state->files()->readSessions(exported)));

@@ -1,16 +1,24 @@
 #include "chatscreenstate.h"
 #include "copyactions.h"
 #include "generation.h"
+#include "keptfiles.h"
+#include "messagelistmodel.h"
 #include "premiumtheme.h"
 #include "qmlharness.h"
 #include "replycontentmodel.h"
 #include "streamingdriver.h"
 #include "streamingreply.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QDir>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -198,6 +206,69 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), typed);
         QCOMPARE(notices.size(), 1);
         QCOMPARE(notices.first().first().toString(), u"Text copied"_s);
+    }
+
+    // A question sent with files lists each one, name and size; a picture as a thumbnail of
+    // its kept copy, and as an icon when that copy is gone. Nothing is drawn but the kept file.
+    void aQuestionShowsTheFilesItWasSentWith() {
+        QTemporaryDir store;
+        const QString folder = keptFilesFolder(store.filePath(u"preferences.json"_s));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "PNG"));
+        const KeptFiles kept = keepFiles(folder, {{u"notes.md"_s, u"text/plain"_s, "# Notes\n"},
+                                                  {u"plot.png"_s, u"image/png"_s, png}});
+        KeptFilesHold::release(kept.records);
+        ChatMessage asked{u"1"_s, u"What do they show?"_s, true};
+        asked.files = kept.records;
+        asked.files.append({u"gone.png"_s, u"image/png"_s, 2048, QString(64, u'0')});
+        MessageListModel model;
+        model.setKeptFilesFolder([folder] { return folder; });
+        model.resetFrom({asked});
+        const QVariantList files = model.index(0).data(MessageListModel::FilesRole).toList();
+        QCOMPARE(files.size(), 3);
+        const QVariantMap text = files.at(0).toMap();
+        QCOMPARE(text.value(u"name"_s).toString(), u"notes.md"_s);
+        QCOMPARE(text.value(u"size"_s).toString(), u"8 bytes"_s);
+        QVERIFY(!text.value(u"isImage"_s).toBool());
+        QVERIFY(text.value(u"source"_s).toUrl().isEmpty());
+        QCOMPARE(files.at(1).toMap().value(u"source"_s).toUrl(),
+                 QUrl::fromLocalFile(QDir(folder).filePath(kept.records.at(1).sha256)));
+        QCOMPARE(files.at(2).toMap().value(u"size"_s).toString(), u"2.0 KiB"_s);
+
+        ChatScreenState state;
+        QmlHarness harness;
+        QVariantMap objects = stateObjects(state, {"copyActions"});
+        objects.insert(u"content"_s, asked.content);
+        objects.insert(u"files"_s, files);
+        QQuickItem *bubble = harness.load("import Lumora\nUserBubble { maxWidth: 700 }", objects);
+        QVERIFY(bubble);
+        QList<QQuickItem *> tiles;
+        QList<QQuickItem *> thumbnails;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (item->objectName() == u"sentFile"_s)
+                tiles.append(item);
+            if (item->objectName() == u"thumbnail"_s)
+                thumbnails.append(item);
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(bubble);
+        QCOMPARE(tiles.size(), 3);
+        QCOMPARE(thumbnails.size(), 3);
+        QTRY_COMPARE(thumbnails.at(1)->property("status").toInt(), 1); // Image.Ready
+        QVERIFY(thumbnails.at(1)->isVisible());
+        QVERIFY(thumbnails.at(1)->property("sourceSize").toSize().width() <= 64);
+        QVERIFY(!thumbnails.at(0)->isVisible());
+        QTRY_COMPARE(thumbnails.at(2)->property("status").toInt(), 3); // Image.Error
+        QVERIFY(!thumbnails.at(2)->isVisible());
+        // The text stays below the files.
+        QQuickItem *typed = harness.find("messageText");
+        QVERIFY(typed->y() >=
+                tiles.last()->mapToItem(bubble, QPointF(0, tiles.last()->height())).y());
     }
 
     void streamingBubbleStates() {
