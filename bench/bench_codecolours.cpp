@@ -1,6 +1,7 @@
 // A code block of 5,000 lines of C++ in a window offscreen, coloured by language: the time from
-// turning colours on until the first screenful is coloured and until the whole block is, and the
-// longest the window's thread went without turning its event loop meanwhile. Targets: the block
+// turning colours on until the first screenful is coloured and until the whole block is (every
+// piece coloured, those in and near the window on screen), and the longest the window's thread
+// went without turning its event loop meanwhile. Targets: the block
 // coloured within 100 ms, no hold above 5 ms. The first round also loads highlight.js; the median
 // and worst of the rounds after it (10 unless given as the first argument).
 #include "benchscreen.h"
@@ -15,8 +16,9 @@
 
 namespace {
 
-QString makeCode(int lines) {
-    QString code;
+// Each round's code differs (`seed`), so that none is coloured from what an earlier one kept.
+QString makeCode(int lines, int seed) {
+    QString code = u"// Round %1.\n"_s.arg(seed);
     for (int i = 0; code.count(u'\n') < lines; ++i) {
         code += u"// Step %1: the total of the values so far.\n"_s.arg(i);
         code += u"static int total%1(const std::vector<int> &values) {\n"_s.arg(i);
@@ -36,7 +38,6 @@ int main(int argc, char **argv) {
     setUpApplication(app);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     const int lines = 5000;
-    const QString code = makeCode(lines);
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/"_s);
@@ -47,10 +48,11 @@ int main(int argc, char **argv) {
     component.setData("import QtQuick\nimport Lumora\nCodeBlock { width: 1000 }",
                       QUrl(u"qrc:/bench/Block.qml"_s));
 
-    QList<double> firstScreen, whole, holds, frames;
+    QList<double> firstScreen, whole, holds, frames, beforeDrawing, plainHolds, plainFrames;
     double coldWhole = 0, coldHold = 0;
     for (int round = 0; round <= rounds; ++round) {
         PremiumTheme::setCodeColoured(false);
+        const QString code = makeCode(lines, round);
         std::unique_ptr<QQuickItem> block(
             qobject_cast<QQuickItem *>(component.createWithInitialProperties(
                 {{u"code"_s, code}, {u"language"_s, u"cpp"_s}, {u"hasLanguage"_s, true}})));
@@ -61,6 +63,19 @@ int main(int argc, char **argv) {
         block->setParentItem(window.contentItem());
         QTest::qWait(300); // laid out and drawn plain
         auto *colours = block->findChild<CodeColours *>();
+        {
+            // For comparison: the same window drawn again 20 times, without colours.
+            FrameClock redraws(&window);
+            TurnWatch plainWatch;
+            auto again = QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
+                                          &QQuickWindow::update, Qt::QueuedConnection);
+            window.update();
+            (void)QTest::qWaitFor([&] { return redraws.times.size() >= 20; }, 10000);
+            QObject::disconnect(again);
+            QTest::qWait(50);
+            plainHolds.append(plainWatch.take());
+            plainFrames.append(redraws.times);
+        }
         FrameClock clock(&window);
         TurnWatch watch;
         QElapsedTimer since;
@@ -70,7 +85,7 @@ int main(int argc, char **argv) {
         while (!colours->coloured() && since.elapsed() < 30000) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             // The first screenful: the first lines' colours are on the text.
-            if (firstScreenMs < 0 && !colours->shownSpans().isEmpty())
+            if (firstScreenMs < 0 && colours->shownAt(0))
                 firstScreenMs = double(since.nsecsElapsed()) / 1e6;
         }
         const double wholeMs = double(since.nsecsElapsed()) / 1e6;
@@ -89,13 +104,14 @@ int main(int argc, char **argv) {
         whole.append(wholeMs);
         holds.append(hold);
         frames.append(clock.times);
+        beforeDrawing.append(clock.layoutTimes);
     }
     const FrameFigures f = figuresOf(firstScreen);
     const FrameFigures w = figuresOf(whole);
     const FrameFigures h = figuresOf(holds);
     const FrameFigures fr = figuresOf(frames);
     std::printf("colouring a code block of %d lines (%lld characters) of C++, %d rounds\n", lines,
-                qlonglong(code.size()), rounds);
+                qlonglong(makeCode(lines, 0).size()), rounds);
     std::printf(
         "  first round, loading highlight.js: whole block %8.1f ms  longest hold %6.2f ms\n",
         coldWhole, coldHold);
@@ -109,5 +125,11 @@ int main(int argc, char **argv) {
                 "<= 5 ms)\n",
                 h.median, h.max);
     printFrames("  frames meanwhile", fr);
+    printFrames("    of which before drawing (colours put on)", figuresOf(beforeDrawing));
+    const FrameFigures ph = figuresOf(plainHolds);
+    std::printf("  for comparison, the window drawn again without colours: longest hold median "
+                "%6.2f ms  max %6.2f ms\n",
+                ph.median, ph.max);
+    printFrames("    its frames", figuresOf(plainFrames));
     return 0;
 }

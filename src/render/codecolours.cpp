@@ -11,6 +11,18 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+namespace {
+
+qsizetype commonStart(QStringView a, QStringView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+} // namespace
+
 CodeColours::CodeColours(QQuickItem *parent)
     : QQuickItem(parent) {
     connect(PremiumTheme::instance(), &PremiumTheme::paletteChanged, this,
@@ -27,20 +39,13 @@ void CodeColours::setTarget(QQuickItem *target) {
     if (_target == target)
         return;
     _target = target;
-    _onScreen.clear();
+    _slots.clear();
+    _takeOff.clear();
+    if (_active && _target)
+        _shown = _target->property("text").toString();
     changed(true);
     Q_EMIT targetChanged();
 }
-
-namespace {
-qsizetype commonStart(QStringView a, QStringView b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    qsizetype i = 0;
-    while (i < n && a[i] == b[i])
-        ++i;
-    return i;
-}
-} // namespace
 
 void CodeColours::setCode(const QString &code) {
     if (_code == code)
@@ -51,8 +56,15 @@ void CodeColours::setCode(const QString &code) {
     _cuts.append({_version, same});
     if (_cuts.size() > 64)
         _cuts.removeFirst();
-    _waiting.removeIf([same](const auto &piece) { return piece.to > same; });
-    _onScreen.removeIf([same](const auto &entry) { return entry.value().to > same; });
+    for (auto it = _slots.begin(); it != _slots.end();) {
+        if (it->piece.to > same) {
+            if (it->shown)
+                _takeOff.append({it->piece.from, std::min(it->piece.to, same)});
+            it = _slots.erase(it);
+        } else {
+            ++it;
+        }
+    }
     changed(false);
     Q_EMIT codeChanged();
 }
@@ -89,14 +101,36 @@ void CodeColours::componentComplete() {
     polish();
 }
 
+void CodeColours::itemChange(ItemChange change, const ItemChangeData &data) {
+    if (change == ItemSceneChange) {
+        disconnect(_frames);
+        // Scrolled: pieces coming near get their colours, those far away lose them.
+        if (data.window)
+            _frames = connect(data.window, &QQuickWindow::afterAnimating, this, [this] {
+                if (!_target || (_slots.isEmpty() && _takeOff.isEmpty()))
+                    return;
+                const qreal y = _target->mapToScene(QPointF(0, 0)).y();
+                if (y != _lastY) {
+                    _lastY = y;
+                    polish();
+                }
+            });
+    }
+    QQuickItem::itemChange(change, data);
+}
+
+void CodeColours::takeAllOff() {
+    for (const Slot &slot : std::as_const(_slots))
+        if (slot.shown)
+            _takeOff.append({slot.piece.from, slot.piece.to});
+    _slots.clear();
+}
+
 void CodeColours::changed(bool startsOver) {
     if (startsOver) {
-        // Colours of other code: taken off as the new ones go on (or at once when off).
+        // Colours of other code: taken off as the new ones go on (or off at once when off).
         _acceptFrom = _version + 1;
-        _waiting.clear();
-        for (const auto &piece : std::as_const(_onScreen))
-            _waiting.append({_version, piece.from, piece.to, {}});
-        _onScreen.clear();
+        takeAllOff();
         _cuts.clear();
         if (_version > 0) // what the thread kept of the block no longer counts
             CodeColourThread::instance()->forget(quintptr(this));
@@ -124,61 +158,117 @@ void CodeColours::showCode() {
     _shown = _code;
 }
 
+void CodeColours::ask() {
+    _asked = true;
+    ++_version;
+    QPointer<CodeColours> self(this);
+    CodeColourThread::instance()->request(quintptr(this),
+                                          {_code, _tag, _version, this,
+                                           [self](const QString &language) {
+                                               if (self && self->_language != language) {
+                                                   self->_language = language;
+                                                   Q_EMIT self->languageChanged();
+                                               }
+                                           },
+                                           [self](const CodeColourThread::Piece &piece) {
+                                               if (self)
+                                                   self->received(piece);
+                                           }});
+}
+
+bool CodeColours::inWindow(Range &seen, Range &near, Range &kept) const {
+    if (!_target || !_target->window() || _target->height() <= 0)
+        return false;
+    const qreal top = _target->mapFromScene(QPointF(0, 0)).y();
+    const qreal height = _target->window()->height();
+    const auto at = [this](qreal y) {
+        int position = 0;
+        QMetaObject::invokeMethod(_target, "positionAt", Q_RETURN_ARG(int, position),
+                                  Q_ARG(qreal, 0),
+                                  Q_ARG(qreal, std::clamp<qreal>(y, 0, _target->height())));
+        return qsizetype(position);
+    };
+    const auto range = [&](qreal above, qreal below) {
+        const qreal from = top - above * height;
+        const qreal to = top + (1 + below) * height;
+        if (to < 0 || from > _target->height())
+            return Range{-1, -1}; // nowhere near
+        return Range{at(from), at(to) + 1};
+    };
+    seen = range(0, 0);
+    near = range(1, 1);
+    kept = range(3, 3);
+    return true;
+}
+
 void CodeColours::updatePolish() {
     if (!isComponentComplete())
         return;
     if (_active) {
         showCode();
-        if (!_asked && _target) {
-            _asked = true;
-            ++_version;
-            QPointer<CodeColours> self(this);
-            CodeColourThread::instance()->request(quintptr(this),
-                                                  {_code, _tag, _version, this,
-                                                   [self](const QString &language) {
-                                                       if (self && self->_language != language) {
-                                                           self->_language = language;
-                                                           Q_EMIT self->languageChanged();
-                                                       }
-                                                   },
-                                                   [self](const CodeColourThread::Piece &piece) {
-                                                       if (self)
-                                                           self->received(piece);
-                                                   }});
-        }
+        if (!_asked && _target)
+            ask();
     }
-    seenFirst();
-    // As many pieces as fit in this frame's share; the rest in the next frames.
+    Range seen, near, kept;
+    const bool placed = inWindow(seen, near, kept);
+    const auto meets = [](const CodeColourThread::Piece &p, const Range &r) {
+        return p.to > r.from && p.from < r.to;
+    };
+    const auto wanted = [&](const Slot &s, const Range &r) {
+        return (!s.shown || s.stale) && meets(s.piece, r);
+    };
+
+    // In this frame's share: pieces in view, then near it, then colours to take off.
     QElapsedTimer spent;
     spent.start();
-    qsizetype done = 0;
-    while (done < _waiting.size() && (done == 0 || spent.elapsed() < applyBudgetMs))
-        apply(_waiting.at(done++));
-    _waiting.remove(0, done);
-    if (!_waiting.isEmpty())
+    const auto left = [&] { return spent.elapsed() < applyBudgetMs; };
+    bool more = false;
+    if (placed) {
+        for (const Range &r : {seen, near}) {
+            for (Slot &slot : _slots) {
+                if (!wanted(slot, r))
+                    continue;
+                if (!left()) {
+                    more = true;
+                    break;
+                }
+                put(slot.piece.from, slot.piece.to, slot.piece.spans);
+                slot.shown = true;
+                slot.stale = false;
+            }
+        }
+    }
+    while (!_takeOff.isEmpty() && left()) {
+        const Range r = _takeOff.takeLast();
+        put(r.from, r.to, {});
+    }
+    more = more || !_takeOff.isEmpty();
+    for (Slot &slot : _slots) {
+        if (!slot.shown || (placed && meets(slot.piece, kept)))
+            continue;
+        if (!left()) {
+            more = true;
+            break;
+        }
+        put(slot.piece.from, slot.piece.to, {});
+        slot.shown = false;
+    }
+    if (more)
         QMetaObject::invokeMethod(this, &QQuickItem::polish, Qt::QueuedConnection);
-    else
-        setColoured(_active && _asked && !_onScreen.isEmpty() &&
-                    std::prev(_onScreen.cend())->to >= _code.size());
+    bool nearDone = placed;
+    for (const Slot &slot : std::as_const(_slots))
+        nearDone = nearDone && !wanted(slot, near);
+    setColoured(_active && _asked && nearDone && allReceived());
 }
 
-void CodeColours::seenFirst() {
-    if (_waiting.size() < 2 || !_target || !_target->window())
-        return;
-    // The part of the text inside the window, in characters.
-    const qreal top = _target->mapFromScene(QPointF(0, 0)).y();
-    const qreal bottom = top + _target->window()->height();
-    if (bottom < 0 || top > _target->height())
-        return;
-    int first = 0;
-    int last = 0;
-    QMetaObject::invokeMethod(_target, "positionAt", Q_RETURN_ARG(int, first), Q_ARG(qreal, 0),
-                              Q_ARG(qreal, std::max<qreal>(top, 0)));
-    QMetaObject::invokeMethod(_target, "positionAt", Q_RETURN_ARG(int, last), Q_ARG(qreal, 0),
-                              Q_ARG(qreal, std::min(bottom, _target->height())));
-    std::stable_partition(_waiting.begin(), _waiting.end(), [&](const auto &piece) {
-        return piece.to > first && piece.from <= last;
-    });
+bool CodeColours::allReceived() const {
+    qsizetype covered = 0;
+    for (const Slot &slot : _slots) {
+        if (slot.piece.from != covered)
+            return false;
+        covered = slot.piece.to;
+    }
+    return covered >= _code.size() && !_code.isEmpty();
 }
 
 void CodeColours::received(const CodeColourThread::Piece &piece) {
@@ -188,17 +278,21 @@ void CodeColours::received(const CodeColourThread::Piece &piece) {
     for (const auto &[version, same] : std::as_const(_cuts))
         if (version >= piece.version && piece.to > same)
             return;
-    _waiting.append(piece);
+    // A piece coloured again (the last one, as the code grew) replaces the one before.
+    const auto it = _slots.constFind(piece.from);
+    if (it != _slots.cend() && it->shown && piece.to < it->piece.to)
+        _takeOff.append({piece.to, it->piece.to});
+    _slots.insert(piece.from, {piece, false, false});
     polish();
 }
 
-void CodeColours::apply(const CodeColourThread::Piece &piece) {
+void CodeColours::put(qsizetype from, qsizetype until, const QList<CodeSpan> &spans) {
     QTextDocument *doc = document();
     if (!doc)
         return;
     const qsizetype length = doc->characterCount() - 1; // without the document's last separator
-    const qsizetype to = std::min(piece.to, length);
-    if (piece.from >= to)
+    const qsizetype to = std::min(until, length);
+    if (from >= to)
         return;
     qsizetype next = 0;
     // Only the lines whose colours change are laid out again, in runs.
@@ -209,24 +303,23 @@ void CodeColours::apply(const CodeColourThread::Piece &piece) {
             doc->markContentsDirty(int(dirtyFrom), int(dirtyTo - dirtyFrom));
         dirtyFrom = -1;
     };
-    for (QTextBlock block = doc->findBlock(int(piece.from));
-         block.isValid() && block.position() < to; block = block.next()) {
+    for (QTextBlock block = doc->findBlock(int(from)); block.isValid() && block.position() < to;
+         block = block.next()) {
         const qsizetype start = block.position();
         const qsizetype end = start + block.length();
         if (block.length() > longestColouredLine) {
             layOutDirty();
             continue;
         }
-        while (next < piece.spans.size() &&
-               piece.spans[next].start + piece.spans[next].length <= start)
+        while (next < spans.size() && spans[next].start + spans[next].length <= start)
             ++next;
         QList<QTextLayout::FormatRange> ranges;
-        for (qsizetype i = next; i < piece.spans.size() && piece.spans[i].start < end; ++i) {
-            const CodeSpan &span = piece.spans[i];
-            const qsizetype from = std::max(span.start, start);
-            const qsizetype until = std::min(span.start + span.length, end);
-            if (until > from)
-                ranges.append({int(from - start), int(until - from), _formats[int(span.style)]});
+        for (qsizetype i = next; i < spans.size() && spans[i].start < end; ++i) {
+            const CodeSpan &span = spans[i];
+            const qsizetype a = std::max(span.start, start);
+            const qsizetype b = std::min(span.start + span.length, end);
+            if (b > a)
+                ranges.append({int(a - start), int(b - a), _formats[int(span.style)]});
         }
         if (ranges.isEmpty() && block.layout()->formats().isEmpty())
             continue;
@@ -238,9 +331,6 @@ void CodeColours::apply(const CodeColourThread::Piece &piece) {
         dirtyTo = end;
     }
     layOutDirty();
-    if (piece.spans.isEmpty() && piece.version < _acceptFrom)
-        return; // colours taken off
-    _onScreen.insert(piece.from, piece);
 }
 
 void CodeColours::paletteChanged() {
@@ -252,12 +342,15 @@ void CodeColours::paletteChanged() {
             format.setForeground(QColor::fromRgba(scheme.colour(CodeStyle(style))));
         _formats.append(format);
     }
-    if (_onScreen.isEmpty())
-        return;
-    for (const auto &piece : std::as_const(_onScreen))
-        _waiting.append(piece);
-    setColoured(false);
-    polish();
+    bool any = false;
+    for (Slot &slot : _slots) {
+        slot.stale = slot.shown;
+        any = any || slot.shown;
+    }
+    if (any) {
+        setColoured(false);
+        polish();
+    }
 }
 
 void CodeColours::setColoured(bool coloured) {
@@ -267,9 +360,17 @@ void CodeColours::setColoured(bool coloured) {
     Q_EMIT colouredChanged();
 }
 
-QList<CodeSpan> CodeColours::shownSpans() const {
+QList<CodeSpan> CodeColours::colouredSpans() const {
     QList<CodeSpan> spans;
-    for (const auto &piece : _onScreen)
-        spans.append(piece.spans);
+    for (const Slot &slot : _slots)
+        spans.append(slot.piece.spans);
     return spans;
+}
+
+bool CodeColours::shownAt(qsizetype position) const {
+    auto it = _slots.upperBound(position);
+    if (it == _slots.cbegin())
+        return false;
+    --it;
+    return it->shown && position < it->piece.to;
 }

@@ -11,11 +11,13 @@
 class QTextDocument;
 
 // Colours the code of a code block's TextEdit by language while `active`. The code is coloured
-// off the window's thread (see CodeColourThread) and its colours are put on the text a piece at
-// a time: each frame gives at most `applyBudgetMs` to it, so that even a block of thousands of
-// lines never holds the window's thread for long; the text's own characters never change, so
-// selecting and copying are as without colours. Spans are kept, so a change of palette recolours
-// without reading the code again.
+// off the window's thread (see CodeColourThread); its colours are put on the text a piece at a
+// time, and only on the pieces in the window or near it: each frame gives at most
+// `applyBudgetMs` to it, pieces in view first, and takes the colours off pieces far from the
+// window again. So a block of thousands of lines never holds the window's thread for long, and
+// the scene holds no more coloured runs than a few screens show. The text's own characters
+// never change, so selecting and copying are as without colours. Spans are kept, so scrolling
+// back or a change of palette recolours without reading the code again.
 //
 // While active it also keeps the TextEdit's text: code that grows at its end (a reply still
 // arriving) is added at the end, so that what is laid out and coloured stays; only the new lines
@@ -53,8 +55,10 @@ public:
     QString language() const { return _language; }
     bool coloured() const { return _coloured; }
 
-    // The spans on screen, for tests: of the piece that begins at each position.
-    QList<CodeSpan> shownSpans() const;
+    // The spans of the code as coloured so far, whether on screen or not; for tests.
+    QList<CodeSpan> colouredSpans() const;
+    // Whether the colours of the piece holding `position` are on the text now.
+    bool shownAt(qsizetype position) const;
 
 Q_SIGNALS:
     void targetChanged();
@@ -67,17 +71,31 @@ Q_SIGNALS:
 protected:
     void updatePolish() override;
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
+    struct Slot {
+        CodeColourThread::Piece piece;
+        bool shown = false; // its colours are on the text
+        bool stale = false; // shown, in the palette before
+    };
+    struct Range {
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+
     QTextDocument *document() const;
     void changed(bool startsOver);
+    void takeAllOff();
     void showCode();
-    // Pieces in the window go on first.
-    void seenFirst();
+    void ask();
+    // The code in the window, and a window's height above and below it, in characters.
+    bool inWindow(Range &seen, Range &near, Range &kept) const;
     void received(const CodeColourThread::Piece &piece);
-    void apply(const CodeColourThread::Piece &piece);
+    void put(qsizetype from, qsizetype to, const QList<CodeSpan> &spans);
     void paletteChanged();
     void setColoured(bool coloured);
+    bool allReceived() const;
 
     QPointer<QQuickItem> _target;
     QString _code;
@@ -92,7 +110,9 @@ private:
     bool _asked = true;      // the thread knows the newest code
     QList<std::pair<quint64, qsizetype>> _cuts; // changes of the code: the version then asked
                                                 // for, and how much of the code stayed
-    QList<CodeColourThread::Piece> _waiting;
-    QMap<qsizetype, CodeColourThread::Piece> _onScreen; // by where each piece begins
-    QList<QTextCharFormat> _formats;                    // by style, for the palette in use
+    QMap<qsizetype, Slot> _slots;               // the pieces received, by where each begins
+    QList<Range> _takeOff;                      // text whose colours are to go
+    QList<QTextCharFormat> _formats;            // by style, for the palette in use
+    qreal _lastY = 0; // where the text stood in the window at the last frame
+    QMetaObject::Connection _frames;
 };

@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QThread>
 
+namespace {
+
 // What the thread keeps of a block between its requests: the code last coloured, the language
-// it was coloured as, and where each piece begins with the colouring's state there.
+// it was coloured as, where each piece begins with the colouring's state there, and each
+// piece's spans.
 struct KeptBlock {
     QString code;
     QString tag;
@@ -13,7 +16,16 @@ struct KeptBlock {
     qsizetype guessedAt = -1; // how much code the last guess read
     QList<qsizetype> starts;  // of the pieces coloured, in order; starts[0] == 0
     QList<CodeColouring::State> states;
+    QList<QList<CodeSpan>> spans; // of each piece; one more than `starts` once all is coloured
+
+    bool whole() const { return !starts.isEmpty() && spans.size() == starts.size(); }
 };
+
+// Blocks gone from the screen are kept a while, so that one made again (scrolled back to, or
+// the finished reply's block replacing the one that streamed) has its colours at once.
+constexpr qsizetype keptGone = 16;
+
+} // namespace
 
 class CodeColourThread::Worker : public QObject {
 public:
@@ -26,8 +38,17 @@ public:
             Request request;
             {
                 QMutexLocker lock(&_queue->mutex);
-                for (quintptr gone : std::as_const(_queue->forgotten))
-                    _kept.remove(gone);
+                for (quintptr gone : std::as_const(_queue->forgotten)) {
+                    auto it = _kept.find(gone);
+                    if (it == _kept.end())
+                        continue;
+                    if (it->whole() && it->guessed) {
+                        _gone.prepend(std::move(*it));
+                        if (_gone.size() > keptGone)
+                            _gone.removeLast();
+                    }
+                    _kept.erase(it);
+                }
                 _queue->forgotten.clear();
                 if (_queue->order.isEmpty()) {
                     _queue->scheduled = false;
@@ -70,7 +91,39 @@ private:
         return kept.language;
     }
 
+    // A block made anew with code coloured before: its pieces as they were.
+    bool colouredBefore(quintptr block, const Request &request) {
+        const auto same = [&](const KeptBlock &k) {
+            return k.whole() && k.guessed && k.tag == request.tag && k.code == request.code;
+        };
+        const KeptBlock *found = nullptr;
+        for (const KeptBlock &k : std::as_const(_gone))
+            if (same(k))
+                found = &k;
+        for (auto it = _kept.cbegin(); !found && it != _kept.cend(); ++it)
+            if (same(*it))
+                found = &*it;
+        if (!found)
+            return false;
+        KeptBlock copy = *found; // before the insertion below moves what `found` points at
+        KeptBlock &kept = _kept[block] = std::move(copy);
+        if (!kept.language.isEmpty() && request.languageFound)
+            QMetaObject::invokeMethod(
+                request.receiver,
+                [found = request.languageFound, language = kept.language] { found(language); });
+        for (qsizetype i = 0; i < kept.spans.size(); ++i) {
+            const qsizetype to = i + 1 < kept.starts.size() ? kept.starts[i + 1] : kept.code.size();
+            Piece done{request.version, kept.starts[i], to, kept.spans[i]};
+            QMetaObject::invokeMethod(
+                request.receiver,
+                [coloured = request.coloured, done = std::move(done)] { coloured(done); });
+        }
+        return true;
+    }
+
     void colour(quintptr block, const Request &request) {
+        if (!_kept.contains(block) && colouredBefore(block, request))
+            return;
         KeptBlock &kept = _kept[block];
         const bool knewLanguage = !kept.language.isEmpty();
         const QString language = languageFor(kept, request);
@@ -97,6 +150,7 @@ private:
         }
         kept.starts.resize(piece + 1);
         kept.states.resize(piece + 1);
+        kept.spans.resize(piece);
         kept.code = request.code;
 
         for (qsizetype from = kept.starts[piece]; from < code.size();) {
@@ -118,6 +172,7 @@ private:
                 _colouring.colour(code.sliced(from, to - from), language, kept.states.last());
             for (CodeSpan &span : result.spans)
                 span.start += from;
+            kept.spans.append(result.spans);
             Piece done{request.version, from, to, std::move(result.spans)};
             QMetaObject::invokeMethod(
                 request.receiver,
@@ -139,6 +194,7 @@ private:
     std::shared_ptr<Queue> _queue;
     CodeColouring _colouring;
     QHash<quintptr, KeptBlock> _kept;
+    QList<KeptBlock> _gone; // the newest first
 };
 
 CodeColourThread *CodeColourThread::instance() {

@@ -132,8 +132,16 @@ private Q_SLOTS:
         const int inComment = int(code.lastIndexOf(u"over many"));
         QVERIFY(document->findBlock(inComment).blockNumber() >= 32); // past the first piece
         QCOMPARE(colourAt(document, inComment, Qt::black), schemed(CodeStyle::Comment));
-        QCOMPARE(colourAt(document, int(code.lastIndexOf(u"return")), Qt::black),
-                 schemed(CodeStyle::Keyword));
+        // The last lines, screens below the window, are coloured but their colours wait until
+        // they come near it: the scene holds the coloured runs of a few screens only.
+        const qsizetype last = code.lastIndexOf(u"return");
+        const QList<CodeSpan> spans = colours->colouredSpans();
+        QVERIFY(std::any_of(spans.cbegin(), spans.cend(), [&](const CodeSpan &s) {
+            return s.start == last && s.length == 6 && s.style == CodeStyle::Keyword;
+        }));
+        QVERIFY(colours->shownAt(0));
+        QVERIFY(!colours->shownAt(last));
+        QCOMPARE(colourAt(document, int(last), Qt::black), Qt::black);
     }
 
     void growingCodeKeepsItsTextAndColoursItsNewLines() {
