@@ -321,7 +321,8 @@ void CodeColours::put(qsizetype from, qsizetype until, const QList<CodeSpan> &sp
             if (b > a)
                 ranges.append({int(a - start), int(b - a), _formats[int(span.style)]});
         }
-        if (ranges.isEmpty() && block.layout()->formats().isEmpty())
+        // A line coloured as it was (the lines before the new ones of growing code) stays.
+        if (ranges == block.layout()->formats())
             continue;
         block.layout()->setFormats(ranges);
         // The TextEdit draws the line anew.
