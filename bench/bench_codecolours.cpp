@@ -48,7 +48,8 @@ int main(int argc, char **argv) {
     component.setData("import QtQuick\nimport Lumora\nCodeBlock { width: 1000 }",
                       QUrl(u"qrc:/bench/Block.qml"_s));
 
-    QList<double> firstScreen, whole, holds, frames, beforeDrawing, plainHolds, plainFrames;
+    QList<double> firstScreen, whole, holds, frames, beforeDrawing, plainHolds, plainFrames,
+        selectHolds;
     double coldWhole = 0, coldHold = 0;
     for (int round = 0; round <= rounds; ++round) {
         PremiumTheme::setCodeColoured(false);
@@ -75,6 +76,15 @@ int main(int argc, char **argv) {
             QTest::qWait(50);
             plainHolds.append(plainWatch.take());
             plainFrames.append(redraws.times);
+            // And the plain block's first lines selected: any change of a few lines of so long
+            // a TextEdit makes the scene rebuild its list of what to draw.
+            TurnWatch selectWatch;
+            auto *codeText = block->findChild<QQuickItem *>(u"codeText"_s);
+            QMetaObject::invokeMethod(codeText, "select", Q_ARG(int, 0), Q_ARG(int, 200));
+            QTest::qWait(100);
+            selectHolds.append(selectWatch.take());
+            QMetaObject::invokeMethod(codeText, "deselect");
+            QTest::qWait(100);
         }
         FrameClock clock(&window);
         TurnWatch watch;
@@ -131,5 +141,9 @@ int main(int argc, char **argv) {
                 "%6.2f ms  max %6.2f ms\n",
                 ph.median, ph.max);
     printFrames("    its frames", figuresOf(plainFrames));
+    const FrameFigures sh = figuresOf(selectHolds);
+    std::printf("  and its first lines selected, without colours: longest hold median %6.2f ms  "
+                "max %6.2f ms\n",
+                sh.median, sh.max);
     return 0;
 }

@@ -179,21 +179,25 @@ void CodeColours::ask() {
 bool CodeColours::inWindow(Range &seen, Range &near, Range &kept) const {
     if (!_target || !_target->window() || _target->height() <= 0)
         return false;
+    const QTextDocument *doc = document();
+    if (!doc)
+        return false;
     const qreal top = _target->mapFromScene(QPointF(0, 0)).y();
     const qreal height = _target->window()->height();
-    const auto at = [this](qreal y) {
-        int position = 0;
-        QMetaObject::invokeMethod(_target, "positionAt", Q_RETURN_ARG(int, position),
-                                  Q_ARG(qreal, 0),
-                                  Q_ARG(qreal, std::clamp<qreal>(y, 0, _target->height())));
-        return qsizetype(position);
+    // Code is never wrapped: every line is as high as the others, so a height is a line number
+    // (a hit test would walk the lines).
+    const int lines = doc->blockCount();
+    const qreal lineHeight = _target->height() / std::max(1, lines);
+    const auto at = [&](qreal y) {
+        const int line = std::clamp(int(y / lineHeight), 0, lines - 1);
+        return qsizetype(doc->findBlockByNumber(line).position());
     };
     const auto range = [&](qreal above, qreal below) {
         const qreal from = top - above * height;
         const qreal to = top + (1 + below) * height;
         if (to < 0 || from > _target->height())
             return Range{-1, -1}; // nowhere near
-        return Range{at(from), at(to) + 1};
+        return Range{at(from), at(to + lineHeight) + 1};
     };
     seen = range(0, 0);
     near = range(1, 1);
