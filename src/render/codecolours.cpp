@@ -14,6 +14,9 @@
 namespace {
 
 qsizetype commonStart(QStringView a, QStringView b) {
+    // Code that grows: one comparison of memory, no walk.
+    if (b.startsWith(a))
+        return a.size();
     const qsizetype n = std::min(a.size(), b.size());
     qsizetype i = 0;
     while (i < n && a[i] == b[i])

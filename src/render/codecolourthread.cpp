@@ -137,9 +137,13 @@ private:
         // that begins at or before it.
         const QStringView code = request.code;
         qsizetype same = 0;
-        const qsizetype common = std::min(code.size(), kept.code.size());
-        while (same < common && code[same] == kept.code[same])
-            ++same;
+        if (code.startsWith(kept.code)) {
+            same = kept.code.size();
+        } else {
+            const qsizetype common = std::min(code.size(), kept.code.size());
+            while (same < common && code[same] == kept.code[same])
+                ++same;
+        }
         qsizetype piece = kept.starts.size() - 1;
         while (piece > 0 && kept.starts[piece] > same)
             --piece;
