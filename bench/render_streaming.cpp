@@ -8,6 +8,7 @@
 #include "generation.h"
 #include "longreply.h"
 #include "replycontentmodel.h"
+#include "settings.h"
 #include "streamingdriver.h"
 #include "streamingreply.h"
 
@@ -221,6 +222,25 @@ int main(int argc, char **argv) {
         return runLongReply(screen, args.at(2).toLongLong()) ? 0 : 1;
     // --thinking: only the reply of a model that reasons.
     const bool onlyThinking = args.size() > 1 && args.at(1) == u"--thinking"_s;
+    // --colours [pieces [characters]]: only the reply followed, with code coloured by language;
+    // --plain: the same without colours, for comparison.
+    if (args.size() > 1 && (args.at(1) == u"--colours"_s || args.at(1) == u"--plain"_s)) {
+        const bool colours = args.at(1) == u"--colours"_s;
+        screen.state->settings()->setColourCode(colours);
+        const int n = args.size() > 2 ? args.at(2).toInt() : 50'000;
+        const QString coloured = makeReply(args.size() > 3 ? args.at(3).toInt() : 200'000);
+        std::printf("Streaming a reply of %lld characters in %d pieces, code %s\n",
+                    qlonglong(coloured.size()), n, colours ? "coloured" : "plain");
+        const Run run = stream(screen, coloured, n, false);
+        printFrames(colours ? "following, code coloured" : "following, code plain", run.frames);
+        printFrames("  of which layout, before drawing", run.layout);
+        std::printf("%-44s CPU %7.2f s  wall %7.2f s\n", "", run.cpu, run.wall);
+        std::printf("%-44s", "  median frame by tenth of the reply, ms");
+        for (double t : run.tenths)
+            std::printf(" %5.1f", t);
+        std::printf("\ntargets: p99 <= 16 ms, max <= 50 ms, no growth by tenth\n");
+        return 0;
+    }
     const int pieces = args.size() > 1 && !onlyThinking ? args.at(1).toInt() : 50'000;
     const QString reply = makeReply(args.size() > 2 ? args.at(2).toInt() : 200'000);
     const int divisor = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 1;

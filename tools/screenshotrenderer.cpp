@@ -5,6 +5,7 @@
 #include "attachscenes.h"
 #include "chatjson.h"
 #include "chatscreenstate.h"
+#include "codescenes.h"
 #include "composer.h"
 #include "controlharness.h"
 #include "conversationlist.h"
@@ -189,6 +190,7 @@ bool render(const Scene &scene, loopback::ModelServer &server, const QString &ou
     PreferenceStore::closeAll();
     PremiumTheme::setPalette(PremiumThemePalette::light);
     PremiumTheme::setTextScale(1);
+    PremiumTheme::setCodeColoured(false);
     return saved;
 }
 
@@ -532,6 +534,24 @@ QList<Scene> scenes(loopback::ModelServer &server) {
         {u"link-confirmation-dark"_s, true, linkConversation(), {1200, 800}, confirmLink},
         {u"link-keyboard-light"_s, false, linkConversation(), {1200, 800}, linkReached},
         {u"link-keyboard-dark"_s, true, linkConversation(), {1200, 800}, linkReached},
+        {u"code-colours-light"_s, false, withConversations, {1200, 1800}, codescenes::severalShown},
+        {u"code-colours-dark"_s, true, withConversations, {1200, 1800}, codescenes::severalShown},
+        {u"code-colours-long-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         codescenes::longShown},
+        {u"code-colours-long-dark"_s, true, withConversations, {1200, 800}, codescenes::longShown},
+        {u"code-colours-streaming-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         codescenes::streamingShown},
+        {u"code-colours-streaming-dark"_s,
+         true,
+         withConversations,
+         {1200, 800},
+         codescenes::streamingShown},
         // The screen in other languages: the longest words (German) and glyphs the bundled
         // faces lack (Japanese).
         {u"de-welcome-light"_s, false, {}, {1200, 800}, {}},

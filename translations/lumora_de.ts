@@ -1117,6 +1117,18 @@ Wähle dein Modell, schalte das Internet ein oder aus und leg los – für ein e
         <source>Attached files are listed only; nothing is read or sent.</source>
         <translation>Angehängte Dateien werden nur aufgelistet; nichts wird gelesen oder gesendet.</translation>
     </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Colour code by language</source>
+        <translation>Code nach Sprache einfärben</translation>
+    </message>
+    <message>
+        <source>Keywords, strings, comments and numbers in their own colours, by the language named above the block (or a sure guess when none is).</source>
+        <translation>Schlüsselwörter, Zeichenketten, Kommentare und Zahlen in eigenen Farben, nach der Sprache über dem Block (oder einer sicheren Vermutung, wenn keine genannt ist).</translation>
+    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -1233,6 +1245,10 @@ Wähle dein Modell, schalte das Internet ein oder aus und leg los – für ein e
     <message>
         <source>the open conversation</source>
         <translation>die geöffnete Unterhaltung</translation>
+    </message>
+    <message>
+        <source>the code colours</source>
+        <translation>die Code-Farben</translation>
     </message>
 </context>
 <context>

@@ -1117,6 +1117,18 @@ Elige tu modelo, activa o desactiva internet y empieza a chatear para disfrutar 
         <source>Attached files are listed only; nothing is read or sent.</source>
         <translation>Los archivos adjuntos solo se listan; no se lee ni se envía nada.</translation>
     </message>
+    <message>
+        <source>Code</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Colour code by language</source>
+        <translation>Colorear el código según el lenguaje</translation>
+    </message>
+    <message>
+        <source>Keywords, strings, comments and numbers in their own colours, by the language named above the block (or a sure guess when none is).</source>
+        <translation>Palabras clave, cadenas, comentarios y números en sus propios colores, según el lenguaje indicado sobre el bloque (o una suposición segura si no hay ninguno).</translation>
+    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -1233,6 +1245,10 @@ Elige tu modelo, activa o desactiva internet y empieza a chatear para disfrutar 
     <message>
         <source>the open conversation</source>
         <translation>la conversación abierta</translation>
+    </message>
+    <message>
+        <source>the code colours</source>
+        <translation>los colores del código</translation>
     </message>
 </context>
 <context>

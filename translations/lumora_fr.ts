@@ -1117,6 +1117,18 @@ Choisissez votre modèle, activez ou non Internet et commencez à discuter pour 
         <source>Attached files are listed only; nothing is read or sent.</source>
         <translation>Les fichiers joints sont seulement listés ; rien n’est lu ni envoyé.</translation>
     </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Colour code by language</source>
+        <translation>Colorer le code selon le langage</translation>
+    </message>
+    <message>
+        <source>Keywords, strings, comments and numbers in their own colours, by the language named above the block (or a sure guess when none is).</source>
+        <translation>Mots-clés, chaînes, commentaires et nombres dans leurs propres couleurs, selon le langage indiqué au-dessus du bloc (ou une supposition sûre s’il n’y en a pas).</translation>
+    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -1233,6 +1245,10 @@ Choisissez votre modèle, activez ou non Internet et commencez à discuter pour 
     <message>
         <source>the open conversation</source>
         <translation>la conversation ouverte</translation>
+    </message>
+    <message>
+        <source>the code colours</source>
+        <translation>les couleurs du code</translation>
     </message>
 </context>
 <context>

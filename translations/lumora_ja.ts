@@ -1108,6 +1108,18 @@ Select your model, toggle internet, and start chatting for a premium experience.
         <source>Attached files are listed only; nothing is read or sent.</source>
         <translation>添付ファイルは一覧に表示されるだけで、読み込みも送信もされません。</translation>
     </message>
+    <message>
+        <source>Code</source>
+        <translation>コード</translation>
+    </message>
+    <message>
+        <source>Colour code by language</source>
+        <translation>言語ごとにコードを色分けする</translation>
+    </message>
+    <message>
+        <source>Keywords, strings, comments and numbers in their own colours, by the language named above the block (or a sure guess when none is).</source>
+        <translation>キーワード、文字列、コメント、数値をそれぞれの色で表示します。言語はブロックの上の表示から判断します（表示がない場合は確かな推定のみ）。</translation>
+    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -1224,6 +1236,10 @@ Select your model, toggle internet, and start chatting for a premium experience.
     <message>
         <source>the open conversation</source>
         <translation>開いている会話</translation>
+    </message>
+    <message>
+        <source>the code colours</source>
+        <translation>コードの色分け</translation>
     </message>
 </context>
 <context>

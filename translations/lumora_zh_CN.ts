@@ -1108,6 +1108,18 @@ Select your model, toggle internet, and start chatting for a premium experience.
         <source>Attached files are listed only; nothing is read or sent.</source>
         <translation>附件仅会列出，不会读取或发送任何内容。</translation>
     </message>
+    <message>
+        <source>Code</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Colour code by language</source>
+        <translation>按语言为代码着色</translation>
+    </message>
+    <message>
+        <source>Keywords, strings, comments and numbers in their own colours, by the language named above the block (or a sure guess when none is).</source>
+        <translation>关键字、字符串、注释和数字各用其颜色，依据代码块上方标明的语言（未标明时，仅在有把握时推断）。</translation>
+    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -1224,6 +1236,10 @@ Select your model, toggle internet, and start chatting for a premium experience.
     <message>
         <source>the open conversation</source>
         <translation>当前打开的对话</translation>
+    </message>
+    <message>
+        <source>the code colours</source>
+        <translation>代码颜色</translation>
     </message>
 </context>
 <context>

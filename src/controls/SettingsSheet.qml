@@ -31,6 +31,7 @@ Popup {
     property bool pendingFigures: false
     property bool pendingAttachmentsSent: false
     property bool pendingNotify: true
+    property bool pendingColourCode: false
     // The control an opening asks for (see openAt); it takes the keys once the sheet is open.
     property string wantedControl: ""
 
@@ -65,6 +66,7 @@ Popup {
         root.pendingFigures = root.settings.showAnswerFigures
         root.pendingAttachmentsSent = root.settings.attachmentsSent
         root.pendingNotify = root.settings.notifyWhenAnswered
+        root.pendingColourCode = root.settings.colourCode
         urlField.text = root.settings.endpoint
         keyField.text = ApiKeyStore.key
         showKey.checked = false
@@ -526,6 +528,39 @@ Popup {
             }
 
             Section {
+                title: qsTr("Code")
+
+                CheckBox {
+                    id: colourCodeBox
+
+                    objectName: "colourCodeBox"
+                    text: qsTr("Colour code by language")
+                    checked: root.pendingColourCode
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: text
+                    onToggled: root.pendingColourCode = colourCodeBox.checked
+
+                    contentItem: Text {
+                        leftPadding: colourCodeBox.indicator.width + 8
+                        text: colourCodeBox.text
+                        color: PremiumTheme.textPrimary
+                        font.pixelSize: Math.round(14 * PremiumTheme.textScale)
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTr("Keywords, strings, comments and numbers in their own colours, by the language named above the block (or a sure guess when none is).")
+                    wrapMode: Text.Wrap
+                    color: PremiumTheme.textSecondary
+                    font.pixelSize: Math.round(12 * PremiumTheme.textScale)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+
+            Section {
                 title: qsTr("Notices")
 
                 CheckBox {
@@ -713,6 +748,7 @@ Popup {
                     root.settings.attachmentsSent = root.pendingAttachmentsSent
                     root.settings.themeFollowsSystem = root.pendingFollowsSystem
                     root.settings.notifyWhenAnswered = root.pendingNotify
+                    root.settings.colourCode = root.pendingColourCode
                     root.awaitedSave = root.store.saveSettings(urlField.text, root.pendingWindow,
                                                                root.pendingDark)
                 }

@@ -104,6 +104,14 @@ void Settings::setNotifyWhenAnswered(bool notify) {
     Q_EMIT notifyWhenAnsweredChanged();
 }
 
+void Settings::setColourCode(bool colour) {
+    PremiumTheme::setCodeColoured(colour);
+    if (_colourCode == colour)
+        return;
+    _colourCode = colour;
+    Q_EMIT colourCodeChanged();
+}
+
 void Settings::showTheme() {
     const bool dark = _themeFollowsSystem ? systemIsDark() : _isDarkTheme;
     PremiumTheme::setPalette(dark ? PremiumThemePalette::dark : PremiumThemePalette::light);

@@ -47,6 +47,8 @@ class Settings : public QObject {
     // A desktop notice when a reply ends while the window is not the active one.
     Q_PROPERTY(bool notifyWhenAnswered READ notifyWhenAnswered WRITE setNotifyWhenAnswered NOTIFY
                    notifyWhenAnsweredChanged)
+    // Code blocks coloured by their language. The theme's codeColoured follows.
+    Q_PROPERTY(bool colourCode READ colourCode WRITE setColourCode NOTIFY colourCodeChanged)
 
 public:
     using QObject::QObject;
@@ -96,6 +98,9 @@ public:
     bool notifyWhenAnswered() const { return _notifyWhenAnswered; }
     void setNotifyWhenAnswered(bool notify);
 
+    bool colourCode() const { return _colourCode; }
+    void setColourCode(bool colour);
+
     // The sidebar folded to its icons.
     bool sidebarCollapsed() const { return _sidebarCollapsed; }
     void setSidebarCollapsed(bool collapsed);
@@ -121,6 +126,7 @@ Q_SIGNALS:
     void systemIsDarkChanged();
     void textScaleChanged();
     void notifyWhenAnsweredChanged();
+    void colourCodeChanged();
     // The sheet's values were applied; saving them follows.
     void applied();
 
@@ -139,5 +145,6 @@ private:
     bool _themeFollowsSystem = false;
     int _textScale = 100;
     bool _notifyWhenAnswered = true;
+    bool _colourCode = false;
     QPointer<SystemTheme> _systemTheme;
 };

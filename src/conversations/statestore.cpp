@@ -39,6 +39,7 @@ const QString kAttachmentsSent = u"attachments_sent"_s;
 const QString kThemeFollowsSystem = u"theme_follows_system"_s;
 const QString kTextScale = u"text_scale"_s;
 const QString kNotifyWhenAnswered = u"notify_when_answered"_s;
+const QString kColourCode = u"colour_code"_s;
 
 // `reset` names what the restore could not read and set to its default.
 QString keptNotice(const QString &path, const QStringList &reset) {
@@ -151,6 +152,7 @@ QCoro::Task<bool> StateStore::save() {
     setting(kThemeFollowsSystem, _settings->themeFollowsSystem(), !_settings->themeFollowsSystem());
     setting(kTextScale, qint64(_settings->textScale()), _settings->textScale() == 100);
     setting(kNotifyWhenAnswered, _settings->notifyWhenAnswered(), _settings->notifyWhenAnswered());
+    setting(kColourCode, _settings->colourCode(), !_settings->colourCode());
     const StoreWrite outcome = co_await prefs->setValues(std::move(values));
     if (self)
         takeSaveOutcome(outcome);
@@ -361,6 +363,8 @@ QCoro::Task<> StateStore::readSavedState() {
     readKey(u"the answer notices"_s, [&] {
         _settings->setNotifyWhenAnswered(prefs->getBool(kNotifyWhenAnswered).value_or(true));
     });
+    readKey(tr("the code colours"),
+            [&] { _settings->setColourCode(prefs->getBool(kColourCode).value_or(false)); });
     readKey(u"the text size"_s, [&] {
         _settings->setTextScale(int(std::clamp<qint64>(prefs->getInt(kTextScale).value_or(100), 0,
                                                        std::numeric_limits<int>::max())));

@@ -16,6 +16,7 @@ Rectangle {
     // The code as shown, for tests and the selection menu.
     readonly property alias codeView: codeView
     readonly property alias codeText: codeText
+    readonly property alias colours: colours
 
     signal copyRequested
 
@@ -121,7 +122,6 @@ Rectangle {
             objectName: "codeText"
             x: codeView.padding
             y: codeView.padding
-            text: root.code
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.NoWrap
             readOnly: true
@@ -139,6 +139,25 @@ Rectangle {
             Accessible.name: root.code
             Accessible.selectableText: true
             onCursorRectangleChanged: codeView.ensureVisible(cursorRectangle)
+        }
+
+        // The code as it is; with colours on, the colours keep the text (adding only what
+        // arrives at its end).
+        Binding {
+            target: codeText
+            property: "text"
+            value: root.code
+            when: !colours.active
+            restoreMode: Binding.RestoreNone
+        }
+
+        CodeColours {
+            id: colours
+
+            target: codeText
+            code: root.code
+            tag: root.hasLanguage ? root.language : ""
+            active: PremiumTheme.codeColoured
         }
 
         WheelHandler {

@@ -55,7 +55,8 @@ void ReplyContentModel::setText(const QString &text) {
 }
 
 void ReplyContentModel::follow(QStringView text) {
-    if (_finished || !continuesFollowedText(text)) {
+    if (_finished || _startOver || !continuesFollowedText(text)) {
+        _startOver = false;
         beginResetModel();
         _resetting = true;
         startOver();
@@ -97,10 +98,60 @@ void ReplyContentModel::startOver() {
     _followedTail.clear();
 }
 
+void ReplyContentModel::setOpenCodeAsBlock(bool asBlock) {
+    if (_openCodeAsBlock == asBlock)
+        return;
+    _openCodeAsBlock = asBlock;
+    _startOver = true;
+    Q_EMIT openCodeAsBlockChanged();
+}
+
+void ReplyContentModel::setCodeBody(int row, QStringView text, qsizetype bodyEnd, qsizetype end) {
+    Piece &p = _pieces[row];
+    if (p.bodyEnd == bodyEnd && p.end == end)
+        return;
+    p.bodyEnd = bodyEnd;
+    p.end = end;
+    p.body = keptBody(text, p.bodyStart, bodyEnd);
+    if (!_resetting)
+        Q_EMIT dataChanged(index(row), index(row), {BodyRole, LengthRole, LineBreaksRole});
+}
+
+bool ReplyContentModel::showOpenCode(QStringView text) {
+    const qsizetype start = _fences.openBlockStart();
+    if (!_openCodeAsBlock || _finished || start < 0)
+        return false;
+    const int last = static_cast<int>(_pieces.size()) - 1;
+    if (last >= 0 && _pieces[last].open && _pieces[last].start == start) {
+        setCodeBody(last, text, text.size(), text.size());
+        return true;
+    }
+    // Opened since the last call: the text before it is finished.
+    closeOpenText(text, start);
+    const qsizetype bodyStart = _fences.openBodyStart();
+    const QStringView tag = trimmedReplyText(text.sliced(start + 3, bodyStart - 1 - (start + 3)));
+    Piece piece{true,           start,         text.size(),
+                bodyStart,      text.size(),   keptBody(text, bodyStart, text.size()),
+                tag.toString(), !tag.isEmpty()};
+    piece.open = true;
+    appendPiece(std::move(piece));
+    return true;
+}
+
 void ReplyContentModel::read(QStringView text) {
     QList<FenceScanner::Block> closed;
     _fences.scan(text, closed);
     for (const auto &b : closed) {
+        const int last = static_cast<int>(_pieces.size()) - 1;
+        if (last >= 0 && _pieces[last].open && _pieces[last].start == b.start) {
+            // The block shown while open closes: it keeps its piece.
+            _pieces[last].open = false;
+            setCodeBody(last, text, b.bodyEnd, b.end);
+            _openTextStart = _openRunStart = b.end;
+            _openTextFirstRow = static_cast<int>(_pieces.size());
+            _chunker = MarkdownChunker(b.end);
+            continue;
+        }
         closeOpenText(text, b.start);
         const QStringView tag =
             trimmedReplyText(text.sliced(b.tagStart(), b.tagEnd - b.tagStart()));
@@ -110,6 +161,8 @@ void ReplyContentModel::read(QStringView text) {
         _openTextFirstRow = static_cast<int>(_pieces.size());
         _chunker = MarkdownChunker(b.end);
     }
+    if (showOpenCode(text))
+        return;
     QList<qsizetype> runStarts;
     _chunker.advance(text, runStarts);
     for (qsizetype start : runStarts) {

@@ -14,6 +14,10 @@ class ReplyContentModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    // A reply followed shows a code block still open as a code block that grows, rather than as
+    // part of its text; taken from the next follow() on.
+    Q_PROPERTY(bool openCodeAsBlock READ openCodeAsBlock WRITE setOpenCodeAsBlock NOTIFY
+                   openCodeAsBlockChanged)
 
 public:
     enum Role {
@@ -40,8 +44,12 @@ public:
     // is read and only the open run changes; any other text starts over.
     void follow(QStringView text);
 
+    bool openCodeAsBlock() const { return _openCodeAsBlock; }
+    void setOpenCodeAsBlock(bool asBlock);
+
 Q_SIGNALS:
     void textChanged();
+    void openCodeAsBlockChanged();
 
 private:
     struct Piece {
@@ -53,6 +61,7 @@ private:
         QString body; // of a reply followed; a finished one's are read from its text
         QString language;
         bool hasLanguage = false;
+        bool open = false; // a code block whose closing fence has not come yet
     };
     struct Range {
         qsizetype start;
@@ -73,11 +82,16 @@ private:
     QString keptBody(QStringView text, qsizetype from, qsizetype to) const;
     void removePiecesFrom(int row);
     void rememberFollowed(QStringView text);
+    // The code block still open, shown as a code piece; false when there is none.
+    bool showOpenCode(QStringView text);
+    void setCodeBody(int row, QStringView text, qsizetype bodyEnd, qsizetype end);
 
     QList<Piece> _pieces;
     QString _finishedText;
     bool _resetting = false;
     bool _finished = false; // the pieces are read from `_finishedText`
+    bool _openCodeAsBlock = false;
+    bool _startOver = false; // the next follow() reads the text anew
 
     // Reading a reply that is arriving.
     FenceScanner _fences;

@@ -45,6 +45,10 @@ public:
     void scan(QStringView text, QList<Block> &closed);
     // Where the text after the last closed block begins.
     qsizetype cursor() const { return _cursor; }
+    // The block still open, once its tag line has ended: where its fence and its code begin;
+    // -1 while none is.
+    qsizetype openBlockStart() const { return _bodyStart >= 0 ? _opener : -1; }
+    qsizetype openBodyStart() const { return _bodyStart; }
     void reset() { *this = FenceScanner(); }
 
 private:

@@ -13,6 +13,9 @@ list(APPEND LUMORA_SOURCES
     render/safemarkdowndocument.h render/safemarkdowndocument.cpp
     render/replycolumn.h render/replycolumn.cpp
     render/linkactions.h render/linkactions.cpp
+    render/codecolouring.h render/codecolouring.cpp
+    render/codecolourthread.h render/codecolourthread.cpp
+    render/codecolours.h render/codecolours.cpp
 )
 list(APPEND LUMORA_QML
     render/ChatArea.qml

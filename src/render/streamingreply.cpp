@@ -1,6 +1,7 @@
 #include "streamingreply.h"
 
 #include "generation.h"
+#include "premiumtheme.h"
 #include "spokentext.h"
 
 #include <QAccessible>
@@ -9,7 +10,15 @@ using namespace Qt::Literals::StringLiterals;
 
 StreamingReply::StreamingReply(QQuickItem *parent)
     : QQuickItem(parent)
-    , _content(new ReplyContentModel(this)) {}
+    , _content(new ReplyContentModel(this)) {
+    // With code coloured, a code block is coloured as it arrives: shown as a block while open.
+    const auto followTheme = [this] {
+        _content->setOpenCodeAsBlock(PremiumTheme::instance()->codeColoured());
+        polish();
+    };
+    connect(PremiumTheme::instance(), &PremiumTheme::codeColouredChanged, this, followTheme);
+    followTheme();
+}
 
 void StreamingReply::setGeneration(Generation *generation) {
     if (_generation == generation)

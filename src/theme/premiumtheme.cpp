@@ -31,3 +31,11 @@ void PremiumTheme::setTextScale(qreal scale) {
     theme->_textScale = scale;
     Q_EMIT theme->textScaleChanged();
 }
+
+void PremiumTheme::setCodeColoured(bool coloured) {
+    PremiumTheme *theme = instance();
+    if (theme->_codeColoured == coloured)
+        return;
+    theme->_codeColoured = coloured;
+    Q_EMIT theme->codeColouredChanged();
+}

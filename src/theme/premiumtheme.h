@@ -35,6 +35,8 @@ class PremiumTheme : public QObject {
     Q_PROPERTY(bool isDark READ isDark NOTIFY paletteChanged)
     // 1 is the text as designed; 0.8 to 1.5.
     Q_PROPERTY(qreal textScale READ textScale NOTIFY textScaleChanged)
+    // Code blocks are coloured by language (see CodeScheme).
+    Q_PROPERTY(bool codeColoured READ codeColoured NOTIFY codeColouredChanged)
 
 public:
     static PremiumTheme *instance();
@@ -43,6 +45,7 @@ public:
     static const PremiumThemePalette &palette() { return *instance()->_palette; }
     static void setPalette(const PremiumThemePalette &palette);
     static void setTextScale(qreal scale);
+    static void setCodeColoured(bool coloured);
 
     QColor backgroundPrimary() const { return QColor::fromRgba(_palette->backgroundPrimary); }
     QColor sidebarTint() const { return QColor::fromRgba(_palette->sidebarTint); }
@@ -59,14 +62,17 @@ public:
     QColor textSecondary() const { return QColor::fromRgba(_palette->textSecondary); }
     bool isDark() const { return _palette->isDark; }
     qreal textScale() const { return _textScale; }
+    bool codeColoured() const { return _codeColoured; }
 
 Q_SIGNALS:
     void paletteChanged();
     void textScaleChanged();
+    void codeColouredChanged();
 
 private:
     explicit PremiumTheme(QObject *parent = nullptr);
 
     const PremiumThemePalette *_palette = &PremiumThemePalette::light;
     qreal _textScale = 1;
+    bool _codeColoured = false;
 };

@@ -1,5 +1,6 @@
 list(APPEND LUMORA_SOURCES
     theme/premiumthemepalette.h
+    theme/codescheme.h
     theme/premiumtheme.h theme/premiumtheme.cpp
     theme/systemtheme.h theme/systemtheme.cpp
 )

@@ -349,6 +349,46 @@ private Q_SLOTS:
             QVERIFY2(f.state->store()->notice().contains(u"was reset: "_s + reset + u'.'),
                      qPrintable(f.state->store()->notice()));
     }
+    // Code coloured by language: an extra key, written once chosen and from then on.
+    void colourCodeRestore_data() {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<bool>("coloured");
+        QTest::addColumn<QString>("reset");
+        QTest::newRow("absent") << storeWith(kTwoSessions) << false << QString();
+        QTest::newRow("on") << storeWith(kTwoSessions, "\"colour_code\":true") << true << QString();
+        QTest::newRow("off, kept once chosen")
+            << storeWith(kTwoSessions, "\"colour_code\":false") << false << QString();
+        QTest::newRow("a number") << storeWith(kTwoSessions, "\"colour_code\":1") << false
+                                  << u"the code colours"_s;
+    }
+    void colourCodeRestore() {
+        QFETCH(QByteArray, store);
+        QFETCH(bool, coloured);
+        QFETCH(QString, reset);
+        StateFixture f;
+        f.writeStore(store);
+        QVERIFY(f.startAndWait());
+        QCOMPARE(f.state->settings()->colourCode(), coloured);
+        QCOMPARE(PremiumTheme::instance()->codeColoured(), coloured);
+        if (reset.isEmpty())
+            QCOMPARE(f.state->store()->notice(), QString());
+        else
+            QVERIFY2(f.state->store()->notice().contains(u"was reset: "_s + reset + u'.'),
+                     qPrintable(f.state->store()->notice()));
+    }
+    void colourCodeIsSavedWhenChosen() {
+        StateFixture f;
+        QVERIFY(f.startAndWait());
+        ChatScreenState &s = *f.state;
+        QVERIFY(waitFor(s.store()->save()));
+        QVERIFY(!f.savedStore().contains(u"colour_code"_s));
+        s.settings()->setColourCode(true);
+        QVERIFY(waitFor(s.store()->save()));
+        QCOMPARE(f.savedStore().value(u"colour_code"_s), QJsonValue(true));
+        s.settings()->setColourCode(false);
+        QVERIFY(waitFor(s.store()->save()));
+        QCOMPARE(f.savedStore().value(u"colour_code"_s), QJsonValue(false));
+    }
     void attachmentsSentIsSavedWhenChosen() {
         StateFixture f;
         QVERIFY(f.startAndWait());

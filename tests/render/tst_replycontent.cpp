@@ -139,6 +139,42 @@ private Q_SLOTS:
         QCOMPARE(removed.first().at(1).toInt(), 1);
     }
 
+    void anOpenBlockCanBeACodeBlockThatGrows() {
+        // As the bubble follows a reply with code coloured: the open block is a code piece
+        // from its tag line on, grows in place and stays the same row when it closes.
+        ReplyContentModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setOpenCodeAsBlock(true);
+        model.follow(u"Intro.\n\n```py"_s);
+        QCOMPARE(piecesOf(model),
+                 (QList<Piece>{{false, u"Intro.\n\n"_s, {}}, {false, u"```py"_s, {}}}));
+        model.follow(u"Intro.\n\n```py\nx = 1\n"_s);
+        QCOMPARE(piecesOf(model),
+                 (QList<Piece>{{false, u"Intro.\n\n"_s, {}}, {true, u"x = 1\n"_s, u"py"_s}}));
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.follow(u"Intro.\n\n```py\nx = 1\ny = 2"_s);
+        QCOMPARE(piecesOf(model),
+                 (QList<Piece>{{false, u"Intro.\n\n"_s, {}}, {true, u"x = 1\ny = 2"_s, u"py"_s}}));
+        model.follow(u"Intro.\n\n```py\nx = 1\ny = 2\n```\nDone"_s);
+        QCOMPARE(piecesOf(model), (QList<Piece>{{false, u"Intro.\n\n"_s, {}},
+                                                {true, u"x = 1\ny = 2\n"_s, u"py"_s},
+                                                {false, u"\nDone"_s, {}}}));
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(inserted.size(), 1); // the text after the block
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(std::all_of(changed.cbegin(), changed.cend(), [](const QList<QVariant> &c) {
+            return c.at(0).toModelIndex().row() == 1;
+        }));
+
+        // The same text read whole, or followed without the choice, gives the same pieces.
+        ReplyContentModel whole;
+        whole.setText(u"Intro.\n\n```py\nx = 1\ny = 2\n```\nDone"_s);
+        QCOMPARE(piecesOf(whole), piecesOf(model));
+    }
+
     void aTextThatDoesNotContinueStartsOver() {
         ReplyContentModel model;
         QAbstractItemModelTester tester(&model,
