@@ -1,7 +1,9 @@
-// Attaching a 512 KiB text file with its text sent, in the real screen offscreen: the time until
-// its chip shows it ready, and the longest the window's thread went without turning its event
-// loop meanwhile (the target is 5 ms at most: the reading happens on a worker thread). The
-// median and the worst of a number of rounds (10 unless given as the first argument).
+// Attaching a 512 KiB text file with its text sent, then a 24-megapixel JPEG, in the real screen
+// offscreen: the time until the chip shows it ready, and the longest the window's thread went
+// without turning its event loop meanwhile (the target is 5 ms at most: the reading happens on a
+// worker thread). The median and the worst of a number of rounds (10 unless given as the first
+// argument; the picture gets a third of them, at least 3). For the picture also the peak memory
+// of the process while it is decoded and scaled, above what it held before.
 #include "attachmentlist.h"
 #include "benchscreen.h"
 #include "composer.h"
@@ -9,9 +11,53 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <sys/resource.h>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A field of /proc/self/status in KiB ("VmHWM", "VmRSS"), or -1.
+qint64 statusKiB(const QByteArray &field) {
+    QFile file(u"/proc/self/status"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Sets the peak resident size back to what is resident now; false where the kernel does not
+// let it.
+bool resetPeak() {
+    QFile file(u"/proc/self/clear_refs"_s);
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+// A photo-like picture of 6000 × 4000: soft gradients with grain, saved as JPEG at quality 90.
+bool writePhoto(const QString &path) {
+    QImage image(6000, 4000, QImage::Format_RGB32);
+    QRandomGenerator grain(42);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int n = int(grain.bounded(24)) - 12;
+            line[x] =
+                qRgb(std::clamp(x * 255 / 6000 + n, 0, 255), std::clamp(y * 255 / 4000 + n, 0, 255),
+                     std::clamp(160 + ((x / 250 + y / 250) % 2) * 50 + n, 0, 255));
+        }
+    }
+    return image.save(path, "jpeg", 90);
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
     QTemporaryDir config;
@@ -42,7 +88,8 @@ int main(int argc, char **argv) {
 
     // One round: pick the file, wait until its chip is as reading leaves it (at once when shown
     // only) and one frame more.
-    const auto attach = [&](bool sent, QList<double> &ready, QList<double> &held) {
+    const auto attachFile = [&](const QString &path, bool sent, QList<double> &ready,
+                                QList<double> &held) {
         state.settings()->setAttachmentsSent(sent);
         state.composer()->takePickedFiles({});
         QTest::qWait(100);
@@ -64,6 +111,9 @@ int main(int argc, char **argv) {
         held.append(watch.take());
         return true;
     };
+    const auto attach = [&](bool sent, QList<double> &ready, QList<double> &held) {
+        return attachFile(path, sent, ready, held);
+    };
     QList<double> ready, held, shownReady, shownHeld;
     for (int round = 0; round < rounds; ++round) {
         if (!attach(true, ready, held) || !attach(false, shownReady, shownHeld))
@@ -81,5 +131,50 @@ int main(int argc, char **argv) {
     // The same pick with nothing read: the chip made and drawn, which the hold above includes.
     std::printf("  the same, shown only (nothing read) median %7.2f ms  max %7.2f ms\n", s.median,
                 s.max);
+
+    const QString photo = files.filePath(u"photo.jpg"_s);
+    if (!writePhoto(photo))
+        return 3;
+    const int pictureRounds = std::max(3, rounds / 3);
+    QList<double> pictureReady, pictureHeld, peaks;
+    qint64 before = 0;
+    bool reset = true;
+    for (int round = 0; round < pictureRounds; ++round) {
+        state.composer()->takePickedFiles({});
+        QTest::qWait(200);
+        before = statusKiB("VmRSS");
+        reset = resetPeak() && reset;
+        if (!attachFile(photo, true, pictureReady, pictureHeld))
+            return 4;
+        peaks.append(double(statusKiB("VmHWM") - before) / 1024.0);
+    }
+    const AttachmentList &list = *state.composer()->attachments();
+    if (list.status(0) != AttachmentList::Status::Ready)
+        return 5;
+    const AttachedImage sent = list.files().images.value(0);
+    const FrameFigures pr = figuresOf(pictureReady);
+    const FrameFigures ph = figuresOf(pictureHeld);
+    const FrameFigures pm = figuresOf(peaks);
+    std::printf("attaching a 24-megapixel JPEG (6000 x 4000, %.1f MiB), %d rounds; sent as %s, "
+                "%.1f KiB\n",
+                double(QFileInfo(photo).size()) / 1048576.0, pictureRounds,
+                qPrintable(sent.mimeType), double(sent.bytes.size()) / 1024.0);
+    std::printf("  until its chip is ready             median %7.2f ms  max %7.2f ms\n", pr.median,
+                pr.max);
+    std::printf("  longest hold of the window's thread median %7.2f ms  max %7.2f ms  (target "
+                "<= 5 ms)\n",
+                ph.median, ph.max);
+    if (reset) {
+        std::printf("  peak memory while it is read        median %7.1f MiB max %7.1f MiB  "
+                    "(VmHWM after writing 5 to /proc/self/clear_refs, less VmRSS before; "
+                    "resident before %.1f MiB)\n",
+                    pm.median, pm.max, double(before) / 1024.0);
+    } else {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("  peak memory: /proc/self/clear_refs cannot be written here; the process's "
+                    "peak resident size (ru_maxrss) is %.1f MiB\n",
+                    double(usage.ru_maxrss) / 1024.0);
+    }
     return 0;
 }
