@@ -7,6 +7,7 @@
 #include "chatscreenstate.h"
 #include "composer.h"
 #include "controlharness.h"
+#include "loopbackmodelserver.h"
 #include "modelcatalogue.h"
 #include "settings.h"
 #include "workers.h"
@@ -118,9 +119,15 @@ inline void cannotSee(ChatScreenState &state, QQuickWindow &) {
     waitForChips(state);
 }
 
-// A picture, and a model the server does not describe: held, with "Send anyway".
-inline void cannotSay(ChatScreenState &state, QQuickWindow &) {
-    state.models()->setSelectedModel(QStringLiteral("llava:7b"));
+// A picture, and a model the server lists without saying what it can do: held, with "Send
+// anyway". The model stays in the server's list.
+inline void cannotSay(loopback::ModelServer &server, ChatScreenState &state, QQuickWindow &) {
+    const QString model = QStringLiteral("llava:7b");
+    if (!server.models().contains(model))
+        server.setModels(server.models() << model);
+    state.models()->load();
+    (void)QTest::qWaitFor([&] { return state.models()->availableModels().contains(model); }, 5000);
+    state.models()->setSelectedModel(model);
     state.settings()->setAttachmentsSent(true);
     state.composer()->takePickedFiles(
         {QUrl::fromLocalFile(diagram(QStringLiteral("sales-chart.png")))});

@@ -332,6 +332,9 @@ QList<Scene> scenes(loopback::ModelServer &server) {
         if (QQuickItem *details = findButton(window.contentItem(), u"Model details"_s))
             clickItem(details);
     };
+    const auto cannotSay = [&server](ChatScreenState &state, QQuickWindow &window) {
+        attachscenes::cannotSay(server, state, window);
+    };
     const auto models = [&server](ChatScreenState &, QQuickWindow &window) {
         modelscenes::sheet(server, window);
     };
@@ -391,16 +394,6 @@ QList<Scene> scenes(loopback::ModelServer &server) {
          withConversations,
          {1200, 800},
          attachscenes::cannotSee},
-        {u"attachments-send-anyway-light"_s,
-         false,
-         withConversations,
-         {1200, 800},
-         attachscenes::cannotSay},
-        {u"attachments-send-anyway-dark"_s,
-         true,
-         withConversations,
-         {1200, 800},
-         attachscenes::cannotSay},
         {u"attachments-drop-light"_s,
          false,
          withConversations,
@@ -542,6 +535,9 @@ QList<Scene> scenes(loopback::ModelServer &server) {
         {u"ja-settings-light"_s, false, withConversations, {1200, 800}, openSettings},
         {u"ja-settings-dark"_s, true, withConversations, {1200, 800}, openSettings},
         {u"ja-models-dark"_s, true, withConversations, {1200, 800}, models},
+        // These add a model the server does not describe to its list: keep them last.
+        {u"attachments-send-anyway-light"_s, false, withConversations, {1200, 800}, cannotSay},
+        {u"attachments-send-anyway-dark"_s, true, withConversations, {1200, 800}, cannotSay},
     };
 }
 

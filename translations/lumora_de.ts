@@ -251,8 +251,8 @@
         <translation>Kein Text in diesem PDF (gescannt?)</translation>
     </message>
     <message>
-        <source>Not text: only text and PDF files are sent</source>
-        <translation>Kein Text: Nur Text- und PDF-Dateien werden gesendet</translation>
+        <source>Not text: only text, PDF and image files are sent</source>
+        <translation>Kein Text: Nur Text-, PDF- und Bilddateien werden gesendet</translation>
     </message>
     <message>
         <source>An image over %1 is not read</source>

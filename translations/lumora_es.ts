@@ -251,8 +251,8 @@
         <translation>Este PDF no tiene texto (¿escaneado?)</translation>
     </message>
     <message>
-        <source>Not text: only text and PDF files are sent</source>
-        <translation>No es texto: solo se envían archivos de texto y PDF</translation>
+        <source>Not text: only text, PDF and image files are sent</source>
+        <translation>No es texto: solo se envían archivos de texto, PDF e imágenes</translation>
     </message>
     <message>
         <source>An image over %1 is not read</source>

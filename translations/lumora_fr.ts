@@ -251,8 +251,8 @@
         <translation>Aucun texte dans ce PDF (numérisé ?)</translation>
     </message>
     <message>
-        <source>Not text: only text and PDF files are sent</source>
-        <translation>Pas du texte : seuls les fichiers texte et PDF sont envoyés</translation>
+        <source>Not text: only text, PDF and image files are sent</source>
+        <translation>Pas du texte : seuls les fichiers texte, PDF et image sont envoyés</translation>
     </message>
     <message>
         <source>An image over %1 is not read</source>

@@ -248,8 +248,8 @@
         <translation>この PDF にはテキストがありません（スキャン文書？）</translation>
     </message>
     <message>
-        <source>Not text: only text and PDF files are sent</source>
-        <translation>テキストではありません：送信できるのはテキストと PDF ファイルのみです</translation>
+        <source>Not text: only text, PDF and image files are sent</source>
+        <translation>テキストではありません：送信できるのはテキスト、PDF、画像ファイルのみです</translation>
     </message>
     <message>
         <source>An image over %1 is not read</source>

@@ -248,8 +248,8 @@
         <translation>此 PDF 中没有文本（扫描件？）</translation>
     </message>
     <message>
-        <source>Not text: only text and PDF files are sent</source>
-        <translation>不是文本：只发送文本文件和 PDF 文件</translation>
+        <source>Not text: only text, PDF and image files are sent</source>
+        <translation>不是文本：只发送文本、PDF 和图片文件</translation>
     </message>
     <message>
         <source>An image over %1 is not read</source>

@@ -33,7 +33,7 @@ DropArea {
         anchors.fill: parent
         visible: root.active || root.shown
         radius: 18
-        color: Qt.alpha(PremiumTheme.backgroundPrimary, 0.82)
+        color: Qt.alpha(PremiumTheme.backgroundPrimary, 0.86)
 
         Canvas {
             id: frame
@@ -69,27 +69,39 @@ DropArea {
             }
         }
 
-        Column {
+        Rectangle {
             anchors.centerIn: parent
-            spacing: 10
+            width: card.implicitWidth + 56
+            height: card.implicitHeight + 40
+            radius: 16
+            color: PremiumTheme.backgroundPrimary
+            border.width: 1
+            border.color: Qt.alpha(PremiumTheme.accent, 0.45)
 
-            Icon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: "file_upload"
-                size: 44
-                color: PremiumTheme.accent
-            }
+            Column {
+                id: card
 
-            Text {
-                objectName: "dropLine"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("Drop files to attach")
-                color: PremiumTheme.textPrimary
-                font.pixelSize: Math.round(18 * PremiumTheme.textScale)
-                font.weight: Font.DemiBold
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                anchors.centerIn: parent
+                spacing: 8
+
+                Icon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "file_upload"
+                    size: 40
+                    color: PremiumTheme.accent
+                }
+
+                Text {
+                    objectName: "dropLine"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Drop files to attach")
+                    color: PremiumTheme.textPrimary
+                    font.pixelSize: Math.round(18 * PremiumTheme.textScale)
+                    font.weight: Font.DemiBold
+                    textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
         }
     }

@@ -330,7 +330,7 @@ FileReading readAttachedFile(const QString &path, const FileReadingLimits &limit
     std::optional<QString> text = decodedText(bytes);
     if (!text)
         return unusable(QCoreApplication::translate("FileReading",
-                                                    "Not text: only text and PDF files are sent"));
+                                                    "Not text: only text, PDF and image files are sent"));
     FileReading out;
     out.kind = FileReading::Kind::Text;
     out.text = std::move(*text);

@@ -177,13 +177,13 @@ private Q_SLOTS:
             << u"sparse"_s << QByteArray() << pdfLimit << unusable << QString() << tooLarge;
         QTest::newRow("UTF-8 with a NUL")
             << QString() << QByteArray("a\0b", 3) << pdfLimit << unusable << QString()
-            << u"Not text: only text and PDF files are sent"_s;
+            << u"Not text: only text, PDF and image files are sent"_s;
         QTest::newRow("binary") << QString()
                                 << QByteArray("\x7f"
                                               "ELF\x02\x01\x01\0\0\0",
                                               10)
                                 << pdfLimit << unusable << QString()
-                                << u"Not text: only text and PDF files are sent"_s;
+                                << u"Not text: only text, PDF and image files are sent"_s;
         // Pictures cut short after their first bytes: known as pictures, and unreadable.
         const QString unreadable = u"This image cannot be read"_s;
         QTest::newRow("PNG cut short")

@@ -206,8 +206,8 @@ private Q_SLOTS:
                                      u"Remove it to send."_s;
         QTest::newRow("binary") << QList<QByteArray>{QByteArray("\0\1\2", 3)} << qint64(1024)
                                 << QStringList{u"failed"_s} << 0
-                                << u"“f0” cannot be sent: Not text: only text and PDF files are "
-                                   u"sent. Remove it to send."_s;
+                                << u"“f0” cannot be sent: Not text: only text, PDF and image "
+                                   u"files are sent. Remove it to send."_s;
         QTest::newRow("together over the limit")
             << QList<QByteArray>{"123456", "abc", "123456"} << qint64(10)
             << QStringList{u"ready"_s, u"ready"_s, u"failed"_s} << 2
