@@ -16,23 +16,49 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <atomic>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A field of /proc/self/status in KiB ("VmHWM", "VmRSS"), or -1.
-qint64 statusKiB(const QByteArray &field) {
-    QFile file(u"/proc/self/status"_s);
-    if (!file.open(QIODevice::ReadOnly))
+// The resident size in MiB from /proc/self/statm, read without Qt (from another thread).
+double residentMiB() {
+    std::FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
         return -1;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
+    long size = 0, resident = 0;
+    const int read = std::fscanf(statm, "%ld %ld", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : -1;
 }
+
+// The largest resident size seen while it lives, looked at every millisecond on a thread of its
+// own: a second measure beside the kernel's peak, which some kernels keep only roughly.
+class ResidentSampler {
+public:
+    ResidentSampler()
+        : _thread([this] {
+            while (!_stop.load()) {
+                _max = std::max(_max.load(), residentMiB());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }) {}
+    double stop() {
+        _stop = true;
+        _thread.join();
+        return _max;
+    }
+
+private:
+    std::atomic<bool> _stop{false};
+    std::atomic<double> _max{0};
+    std::thread _thread;
+};
 
 // Sets the peak resident size back to what is resident now; false where the kernel does not
 // let it.
@@ -88,6 +114,8 @@ int main(int argc, char **argv) {
 
     // One round: pick the file, wait until its chip is as reading leaves it (at once when shown
     // only) and one frame more.
+    // The time the window's thread itself ran in each round's longest wait.
+    QList<double> ran;
     const auto attachFile = [&](const QString &path, bool sent, QList<double> &ready,
                                 QList<double> &held) {
         state.settings()->setAttachmentsSent(sent);
@@ -109,25 +137,33 @@ int main(int argc, char **argv) {
         // The frame that shows the chip counts too.
         QTest::qWait(50);
         held.append(watch.take());
+        ran.append(watch.ranInLongest());
         return true;
     };
     const auto attach = [&](bool sent, QList<double> &ready, QList<double> &held) {
         return attachFile(path, sent, ready, held);
     };
-    QList<double> ready, held, shownReady, shownHeld;
+    QList<double> ready, held, shownReady, shownHeld, textRan;
     for (int round = 0; round < rounds; ++round) {
-        if (!attach(true, ready, held) || !attach(false, shownReady, shownHeld))
+        if (!attach(true, ready, held))
+            return 2;
+        textRan.append(ran.takeLast());
+        if (!attach(false, shownReady, shownHeld))
             return 2;
     }
     const FrameFigures r = figuresOf(ready);
     const FrameFigures h = figuresOf(held);
     const FrameFigures s = figuresOf(shownHeld);
+    const FrameFigures tr = figuresOf(textRan);
     std::printf("attaching a 512 KiB text file, %d rounds\n", rounds);
     std::printf("  until its chip is ready             median %7.2f ms  max %7.2f ms\n", r.median,
                 r.max);
     std::printf("  longest hold of the window's thread median %7.2f ms  max %7.2f ms  (target "
                 "<= 5 ms)\n",
                 h.median, h.max);
+    std::printf("    of which the window's thread ran  median %7.2f ms  max %7.2f ms  (the rest it "
+                "waited for a core)\n",
+                tr.median, tr.max);
     // The same pick with nothing read: the chip made and drawn, which the hold above includes.
     std::printf("  the same, shown only (nothing read) median %7.2f ms  max %7.2f ms\n", s.median,
                 s.max);
@@ -136,17 +172,23 @@ int main(int argc, char **argv) {
     if (!writePhoto(photo))
         return 3;
     const int pictureRounds = std::max(3, rounds / 3);
-    QList<double> pictureReady, pictureHeld, peaks;
-    qint64 before = 0;
+    QList<double> pictureReady, pictureHeld, peaks, sampled;
+    ran.clear();
+    double before = 0;
     bool reset = true;
     for (int round = 0; round < pictureRounds; ++round) {
         state.composer()->takePickedFiles({});
         QTest::qWait(200);
-        before = statusKiB("VmRSS");
+        // What the last round freed goes back to the system, so that it is not counted as
+        // resident before and reused unseen.
+        malloc_trim(0);
+        before = statusMegabytes("VmRSS");
         reset = resetPeak() && reset;
+        ResidentSampler sampler;
         if (!attachFile(photo, true, pictureReady, pictureHeld))
             return 4;
-        peaks.append(double(statusKiB("VmHWM") - before) / 1024.0);
+        sampled.append(sampler.stop() - before);
+        peaks.append(statusMegabytes("VmHWM") - before);
     }
     const AttachmentList &list = *state.composer()->attachments();
     if (list.status(0) != AttachmentList::Status::Ready)
@@ -154,7 +196,7 @@ int main(int argc, char **argv) {
     const AttachedImage sent = list.files().images.value(0);
     const FrameFigures pr = figuresOf(pictureReady);
     const FrameFigures ph = figuresOf(pictureHeld);
-    const FrameFigures pm = figuresOf(peaks);
+    const FrameFigures pran = figuresOf(ran);
     std::printf("attaching a 24-megapixel JPEG (6000 x 4000, %.1f MiB), %d rounds; sent as %s, "
                 "%.1f KiB\n",
                 double(QFileInfo(photo).size()) / 1048576.0, pictureRounds,
@@ -164,16 +206,28 @@ int main(int argc, char **argv) {
     std::printf("  longest hold of the window's thread median %7.2f ms  max %7.2f ms  (target "
                 "<= 5 ms)\n",
                 ph.median, ph.max);
+    std::printf("    of which the window's thread ran  median %7.2f ms  max %7.2f ms  (the rest it "
+                "waited for a core)\n",
+                pran.median, pran.max);
+    // The first round is the one that counts: later ones reuse memory the allocator kept from
+    // it (malloc_trim or not), and show next to nothing.
     if (reset) {
-        std::printf("  peak memory while it is read        median %7.1f MiB max %7.1f MiB  "
-                    "(VmHWM after writing 5 to /proc/self/clear_refs, less VmRSS before; "
-                    "resident before %.1f MiB)\n",
-                    pm.median, pm.max, double(before) / 1024.0);
+        std::printf("  peak memory while it is read        first round %7.1f MiB, later rounds "
+                    "at most %.1f MiB  (VmHWM after writing 5 to /proc/self/clear_refs, less "
+                    "VmRSS before; resident before %.1f MiB)\n",
+                    peaks.first(), *std::max_element(peaks.begin() + 1, peaks.end()), before);
     } else {
+        std::printf("  peak memory: /proc/self/clear_refs cannot be written here\n");
+    }
+    std::printf("  resident size sampled every 1 ms    first round %7.1f MiB, later rounds "
+                "at most %.1f MiB  (largest VmRSS while it is read, less VmRSS before)\n",
+                sampled.first(), *std::max_element(sampled.begin() + 1, sampled.end()));
+    std::printf("  (decoded whole, the picture alone would take %.1f MiB)\n",
+                6000.0 * 4000.0 * 4.0 / 1048576.0);
+    {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("  peak memory: /proc/self/clear_refs cannot be written here; the process's "
-                    "peak resident size (ru_maxrss) is %.1f MiB\n",
+        std::printf("  the process's peak resident size over the whole run (ru_maxrss): %.1f MiB\n",
                     double(usage.ru_maxrss) / 1024.0);
     }
     return 0;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <sys/resource.h>
 
@@ -120,28 +121,49 @@ private:
 };
 
 // The longest the window's thread went without turning its event loop: the longest a key press
-// would have waited for it.
+// would have waited for it. Also how much of that longest wait the thread itself ran (its CPU
+// time): on a loaded machine the rest is time it waited for a core, not work it did.
 class TurnWatch : public QObject {
 public:
     TurnWatch() {
         _tick.setInterval(0);
-        connect(&_tick, &QTimer::timeout, this, [this] {
-            _longest = std::max(_longest, double(_since.nsecsElapsed()) / 1e6);
-            _since.start();
-        });
+        connect(&_tick, &QTimer::timeout, this, [this] { turn(); });
         _since.start();
+        _cpuSince = threadCpuMs();
         _tick.start();
     }
     // The longest wait since the last call.
     double take() {
-        _longest = std::max(_longest, double(_since.nsecsElapsed()) / 1e6);
+        turn();
+        _ranInLongest = std::exchange(_ranInLongestSoFar, 0.0);
         return std::exchange(_longest, 0.0);
     }
+    // Of the longest wait the last take() gave, the time the window's thread ran.
+    double ranInLongest() const { return _ranInLongest; }
 
 private:
+    static double threadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    void turn() {
+        const double waited = double(_since.nsecsElapsed()) / 1e6;
+        const double cpu = threadCpuMs();
+        if (waited > _longest) {
+            _longest = waited;
+            _ranInLongestSoFar = cpu - _cpuSince;
+        }
+        _since.start();
+        _cpuSince = cpu;
+    }
+
     QTimer _tick;
     QElapsedTimer _since;
+    double _cpuSince = 0;
     double _longest = 0;
+    double _ranInLongestSoFar = 0;
+    double _ranInLongest = 0;
 };
 
 // A line of /proc/self/status in megabytes: "VmHWM" (the peak so far) or "VmRSS" (now).
