@@ -83,6 +83,9 @@ inline QList<QUrl> sample() {
                                 QStringLiteral("Quarterly figures: revenue up 4%"))),
         QUrl::fromLocalFile(pdf(QStringLiteral("scanned-invoice.pdf"), QString())),
         QUrl::fromLocalFile(diagram(QStringLiteral("diagram.png"))),
+        // A photo cut short after its first bytes.
+        QUrl::fromLocalFile(write(QStringLiteral("holiday.jpg"),
+                                  QByteArray("\xff\xd8\xff\xe0\0\x10JFIF\0\x01", 13))),
         QUrl::fromLocalFile(write(QStringLiteral("core.bin"), QByteArray("\x7f"
                                                                          "ELF\0\0",
                                                                          6))),
