@@ -154,11 +154,27 @@ FileReading readPdf(QFile &file, qint64 size, const FileReadingLimits &limits) {
 }
 
 // What decoding a picture may take, in MiB: a picture of the most pixels allowed, four bytes
-// each, with room for one converted copy.
-constexpr int kImageAllocationMiB = 1024;
+// each, with room to spare. It also bounds what the header did not say (a GIF's screen is not its
+// frame's size).
+constexpr int kImageAllocationMiB = 512;
 // A lossless picture whose PNG is larger than this goes as JPEG: a photo saved as PNG.
 constexpr qsizetype kLosslessPngBytes = 2 * 1024 * 1024;
 constexpr int kJpegQuality = 90;
+
+// `size` scaled down to at most `side` on its longer side, never to nothing on the other.
+QSize fitted(QSize size, int side) {
+    if (std::max(size.width(), size.height()) <= side)
+        return size;
+    return size.scaled(side, side, Qt::KeepAspectRatio).expandedTo({1, 1});
+}
+
+// A picture longer than the limit, scaled down smoothly to it.
+QImage withinSide(QImage image, int side) {
+    const QSize size = fitted(image.size(), side);
+    if (size == image.size())
+        return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
 FileReading unreadableImage() {
     return unusable(QCoreApplication::translate("FileReading", "This image cannot be read"));
@@ -213,12 +229,7 @@ FileReading encodedImage(QImage image, bool lossless, const FileReadingLimits &l
     }
     if (out.image.isEmpty())
         return unreadableImage();
-    const int side = limits.thumbnailSide;
-    const QImage thumbnail =
-        image.width() > side || image.height() > side
-            ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            : image;
-    out.thumbnail = encoded(thumbnail, "png");
+    out.thumbnail = encoded(withinSide(image, limits.thumbnailSide), "png");
     return out;
 }
 
@@ -243,12 +254,14 @@ FileReading readImage(QIODevice &device, const FileReadingLimits &limits) {
                 .arg(limits.imagePixels / 1'000'000));
     // The longer side keeps its length when the orientation turns the picture, so the scaled
     // size is asked in the file's own orientation.
-    if (std::max(size.width(), size.height()) > limits.imageSide)
-        reader.setScaledSize(size.scaled(limits.imageSide, limits.imageSide, Qt::KeepAspectRatio)
-                                 .expandedTo({1, 1}));
+    if (fitted(size, limits.imageSide) != size)
+        reader.setScaledSize(fitted(size, limits.imageSide));
     QImage image = reader.read();
     if (image.isNull())
         return unreadableImage();
+    // A reader may decode another size than its header gave (a GIF's frame and its screen): the
+    // limit holds all the same.
+    image = withinSide(std::move(image), limits.imageSide);
     const bool lossless = format == "png" || format == "gif" || format == "bmp";
     return encodedImage(std::move(image), lossless, limits);
 }
@@ -260,10 +273,7 @@ FileReading readImage(QImage image, const FileReadingLimits &limits) {
         return unusable(
             QCoreApplication::translate("FileReading", "An image over %1 megapixels is not read")
                 .arg(limits.imagePixels / 1'000'000));
-    if (std::max(image.width(), image.height()) > limits.imageSide)
-        image = image.scaled(limits.imageSide, limits.imageSide, Qt::KeepAspectRatio,
-                             Qt::SmoothTransformation);
-    return encodedImage(std::move(image), true, limits);
+    return encodedImage(withinSide(std::move(image), limits.imageSide), true, limits);
 }
 
 std::optional<QString> decodedText(const QByteArray &bytes) {
@@ -329,8 +339,8 @@ FileReading readAttachedFile(const QString &path, const FileReadingLimits &limit
         return tooMuchText(limits);
     std::optional<QString> text = decodedText(bytes);
     if (!text)
-        return unusable(QCoreApplication::translate("FileReading",
-                                                    "Not text: only text, PDF and image files are sent"));
+        return unusable(QCoreApplication::translate(
+            "FileReading", "Not text: only text, PDF and image files are sent"));
     FileReading out;
     out.kind = FileReading::Kind::Text;
     out.text = std::move(*text);

@@ -349,6 +349,19 @@ private Q_SLOTS:
                  std::min(64, std::max(size.width(), size.height())));
     }
 
+    // A GIF whose screen is far wider than the one-pixel frame its header gives: the picture
+    // decoded is the screen, and still comes out no longer than the limit.
+    void aGifScreenWiderThanItsFrame() {
+        QByteArray gif = twoFrameGif();
+        gif[6] = char(0x01); // the screen: 2,049 × 1
+        gif[7] = char(0x08);
+        QBuffer buffer(&gif);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const FileReading read = readImage(buffer);
+        QCOMPARE(read.kind, FileReading::Kind::Image);
+        QCOMPARE(read.imageSize, QSize(1568, 1));
+    }
+
     // A picture already decoded, as a paste brings it: scaled down like a file, sent as PNG.
     void decodedPicture() {
         const FileReading read = readImage(halves(2000, 1000));
