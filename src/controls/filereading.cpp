@@ -236,6 +236,13 @@ FileReading encodedImage(QImage image, bool lossless, const FileReadingLimits &l
 } // namespace
 
 FileReading readImage(QIODevice &device, const FileReadingLimits &limits) {
+    // A GIF's header gives its first frame's size, and the decoder makes a picture of its
+    // screen's: the screen's size counts too.
+    const QByteArray head = device.peek(10);
+    QSize screen;
+    if (head.size() == 10 && (head.startsWith("GIF87a") || head.startsWith("GIF89a")))
+        screen =
+            QSize(quint8(head[6]) | quint8(head[7]) << 8, quint8(head[8]) | quint8(head[9]) << 8);
     QImageReader reader(&device);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kImageAllocationMiB);
@@ -248,7 +255,8 @@ FileReading readImage(QIODevice &device, const FileReadingLimits &limits) {
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return unreadableImage();
-    if (qint64(size.width()) * size.height() > limits.imagePixels)
+    if (qint64(size.width()) * size.height() > limits.imagePixels ||
+        qint64(screen.width()) * screen.height() > limits.imagePixels)
         return unusable(
             QCoreApplication::translate("FileReading", "An image over %1 megapixels is not read")
                 .arg(limits.imagePixels / 1'000'000));

@@ -349,9 +349,10 @@ private Q_SLOTS:
                  std::min(64, std::max(size.width(), size.height())));
     }
 
-    // A GIF whose screen is far wider than the one-pixel frame its header gives: the picture
-    // decoded is the screen, and still comes out no longer than the limit.
-    void aGifScreenWiderThanItsFrame() {
+    // A GIF whose screen is far larger than the one-pixel frame its header gives: the picture
+    // decoded is the screen, and still comes out no longer than the limit; a screen of too many
+    // pixels is not decoded at all.
+    void aGifScreenLargerThanItsFrame() {
         QByteArray gif = twoFrameGif();
         gif[6] = char(0x01); // the screen: 2,049 × 1
         gif[7] = char(0x08);
@@ -360,6 +361,14 @@ private Q_SLOTS:
         const FileReading read = readImage(buffer);
         QCOMPARE(read.kind, FileReading::Kind::Image);
         QCOMPARE(read.imageSize, QSize(1568, 1));
+
+        gif[6] = char(0xe0); // 12,000 × 12,000
+        gif[7] = char(0x2e);
+        gif[8] = char(0xe0);
+        gif[9] = char(0x2e);
+        QBuffer huge(&gif);
+        QVERIFY(huge.open(QIODevice::ReadOnly));
+        QCOMPARE(readImage(huge).problem, u"An image over 100 megapixels is not read"_s);
     }
 
     // A picture already decoded, as a paste brings it: scaled down like a file, sent as PNG.
