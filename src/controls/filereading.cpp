@@ -248,8 +248,11 @@ FileReading readImage(QIODevice &device, const FileReadingLimits &limits) {
     reader.setAllocationLimit(kImageAllocationMiB);
     // The format comes from the content; a name says nothing here.
     reader.setDecideFormatFromContent(true);
+    // Only the kinds of picture models are sent; the other readers Qt has (SVG, TIFF, TGA…) are
+    // never asked.
     const QByteArray format = reader.format();
-    if (format.isEmpty())
+    if (format != "png" && format != "jpeg" && format != "webp" && format != "gif" &&
+        format != "bmp")
         return unreadableImage();
     // The size from the header, before anything is decoded.
     const QSize size = reader.size();

@@ -69,7 +69,8 @@ bool startsPdf(const QByteArray &head);
 // one.
 QString fileSizeText(qint64 bytes, int decimals);
 
-// What a picture is sent as: decoded from `device` (a file or bytes) with its EXIF orientation
+// What a picture is sent as: decoded from `device` (a file or bytes; PNG, JPEG, WebP, GIF or BMP,
+// known by its content) with its EXIF orientation
 // applied, scaled down (smoothly) to `limits.imageSide` on its longer side when it is longer,
 // then encoded again. A large JPEG is decoded already reduced, so a 24-megapixel photo never
 // lies whole in memory. The encoding:

@@ -378,6 +378,11 @@ private Q_SLOTS:
         QCOMPARE(read.imageType, u"image/png"_s);
         QCOMPARE(read.imageSize, QSize(1568, 784));
         QCOMPARE(readImage(QImage()).problem, u"This image cannot be read"_s);
+        // Bytes of another kind of picture Qt could read are not taken.
+        QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>");
+        QBuffer buffer(&svg);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(readImage(buffer).problem, u"This image cannot be read"_s);
     }
 };
 
