@@ -162,7 +162,7 @@ int main(int argc, char **argv) {
                 "<= 5 ms)\n",
                 h.median, h.max);
     std::printf("    of which the window's thread ran  median %7.2f ms  max %7.2f ms  (the rest it "
-                "waited for a core)\n",
+                "did not run: it waited for a core or slept)\n",
                 tr.median, tr.max);
     // The same pick with nothing read: the chip made and drawn, which the hold above includes.
     std::printf("  the same, shown only (nothing read) median %7.2f ms  max %7.2f ms\n", s.median,
@@ -207,7 +207,7 @@ int main(int argc, char **argv) {
                 "<= 5 ms)\n",
                 ph.median, ph.max);
     std::printf("    of which the window's thread ran  median %7.2f ms  max %7.2f ms  (the rest it "
-                "waited for a core)\n",
+                "did not run: it waited for a core or slept)\n",
                 pran.median, pran.max);
     // The first round is the one that counts: later ones reuse memory the allocator kept from
     // it (malloc_trim or not), and show next to nothing.

@@ -122,7 +122,8 @@ private:
 
 // The longest the window's thread went without turning its event loop: the longest a key press
 // would have waited for it. Also how much of that longest wait the thread itself ran (its CPU
-// time): on a loaded machine the rest is time it waited for a core, not work it did.
+// time): the rest is time it did not run (it waited for a core, or slept, as a render loop pacing
+// its frames does), not work it did.
 class TurnWatch : public QObject {
 public:
     TurnWatch() {
