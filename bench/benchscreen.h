@@ -121,7 +121,9 @@ private:
 };
 
 // The longest the window's thread went without turning its event loop: the longest a key press
-// would have waited for it.
+// would have waited for it. Also the most the thread itself ran (its CPU time) between two turns:
+// the rest of a wait is time it did not run (it waited for a core, or slept, as a render loop
+// pacing its frames does), not work it did.
 class TurnWatch : public QObject {
 public:
     TurnWatch() {
@@ -131,31 +133,27 @@ public:
         _cpuSince = threadCpuMs();
         _tick.start();
     }
-    struct Holds {
-        // The longest wait between two turns of the thread's event loop, in milliseconds.
-        double wall = 0;
-        // The most processor time the thread spent between two turns: the wait less the time
-        // the thread was ready while other threads had the processors.
-        double busy = 0;
-    };
     // The longest wait since the last call.
-    double take() { return takeHolds().wall; }
-    Holds takeHolds() {
+    double take() {
         turn();
-        return {std::exchange(_longest, 0.0), std::exchange(_longestBusy, 0.0)};
+        _longestRun = std::exchange(_longestRunSoFar, 0.0);
+        return std::exchange(_longest, 0.0);
     }
+    // Until the last take(), the most time the window's thread ran between two turns.
+    double longestRun() const { return _longestRun; }
 
 private:
     static double threadCpuMs() {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     }
     void turn() {
-        _longest = std::max(_longest, double(_since.nsecsElapsed()) / 1e6);
-        _since.start();
+        const double waited = double(_since.nsecsElapsed()) / 1e6;
         const double cpu = threadCpuMs();
-        _longestBusy = std::max(_longestBusy, cpu - _cpuSince);
+        _longest = std::max(_longest, waited);
+        _longestRunSoFar = std::max(_longestRunSoFar, cpu - _cpuSince);
+        _since.start();
         _cpuSince = cpu;
     }
 
@@ -163,7 +161,8 @@ private:
     QElapsedTimer _since;
     double _cpuSince = 0;
     double _longest = 0;
-    double _longestBusy = 0;
+    double _longestRunSoFar = 0;
+    double _longestRun = 0;
 };
 
 // A line of /proc/self/status in megabytes: "VmHWM" (the peak so far) or "VmRSS" (now).

@@ -1,13 +1,16 @@
 #pragma once
 
-// Scenes of attached files whose text is sent: chips ready, a PDF, problems, an image, files
-// being read, the tooltip of a chip shown only, and a question sent with its files.
+// Scenes of attached files that are sent: chips ready, a PDF, problems, a picture with its
+// thumbnail, files being read, a picture held for a model that cannot see, files dragged over
+// the window, the tooltip of a chip shown only, and a question sent with its files.
 #include "attachmentlist.h"
 #include "chatscreenstate.h"
 #include "composer.h"
 #include "controlharness.h"
 #include "conversationlist.h"
 #include "generation.h"
+#include "loopbackmodelserver.h"
+#include "modelcatalogue.h"
 #include "settings.h"
 #include "workers.h"
 
@@ -56,6 +59,25 @@ inline QString pdf(const QString &name, const QString &text) {
     return path;
 }
 
+// A small bar chart, as a screenshot of a report would be.
+inline QString diagram(const QString &name) {
+    QImage image(480, 320, QImage::Format_RGB32);
+    image.fill(QColor(0xf4, 0xf6, 0xfb));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QList<QColor> colours{QColor(0x63, 0x66, 0xf1), QColor(0x8b, 0x5c, 0xf6),
+                                QColor(0xec, 0x48, 0x99), QColor(0x10, 0xb9, 0x81)};
+    const QList<int> heights{140, 210, 170, 260};
+    for (int i = 0; i < heights.size(); ++i)
+        painter.fillRect(QRect(50 + i * 105, 290 - heights.at(i), 70, heights.at(i)),
+                         colours.at(i));
+    painter.fillRect(QRect(30, 290, 420, 4), QColor(0x33, 0x41, 0x55));
+    painter.end();
+    const QString path = folder().filePath(name);
+    image.save(path, "png");
+    return path;
+}
+
 inline QList<QUrl> sample() {
     QByteArray notes;
     for (int i = 0; i < 120; ++i)
@@ -65,8 +87,10 @@ inline QList<QUrl> sample() {
         QUrl::fromLocalFile(pdf(QStringLiteral("quarterly-report.pdf"),
                                 QStringLiteral("Quarterly figures: revenue up 4%"))),
         QUrl::fromLocalFile(pdf(QStringLiteral("scanned-invoice.pdf"), QString())),
-        QUrl::fromLocalFile(
-            write(QStringLiteral("diagram.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16))),
+        QUrl::fromLocalFile(diagram(QStringLiteral("diagram.png"))),
+        // A photo cut short after its first bytes.
+        QUrl::fromLocalFile(write(QStringLiteral("holiday.jpg"),
+                                  QByteArray("\xff\xd8\xff\xe0\0\x10JFIF\0\x01", 13))),
         QUrl::fromLocalFile(write(QStringLiteral("core.bin"), QByteArray("\x7f"
                                                                          "ELF\0\0",
                                                                          6))),
@@ -77,14 +101,58 @@ inline void typeQuestion(ChatScreenState &state) {
     state.composer()->setText(QStringLiteral("What changed since the last quarter?"));
 }
 
-// Sent with the question: each chip as reading left it.
-inline void sent(ChatScreenState &state, QQuickWindow &) {
-    state.settings()->setAttachmentsSent(true);
-    state.composer()->takePickedFiles(sample());
-    typeQuestion(state);
+inline void waitForChips(ChatScreenState &state) {
     (void)QTest::qWaitFor(
         [&] { return !state.composer()->attachments()->holdReason().startsWith(u"Reading"); },
         5000);
+}
+
+// Sent with the question, to a model that sees: each chip as reading left it, the picture with
+// its thumbnail.
+inline void sent(ChatScreenState &state, QQuickWindow &) {
+    state.models()->setSelectedModel(QStringLiteral("gemma3:12b"));
+    state.settings()->setAttachmentsSent(true);
+    state.composer()->takePickedFiles(sample());
+    typeQuestion(state);
+    waitForChips(state);
+}
+
+// A picture, and a model the server says cannot see: the question is held, and says why.
+inline void cannotSee(ChatScreenState &state, QQuickWindow &) {
+    state.models()->setSelectedModel(QStringLiteral("llama3.2:latest"));
+    state.settings()->setAttachmentsSent(true);
+    state.composer()->takePickedFiles(
+        {QUrl::fromLocalFile(diagram(QStringLiteral("sales-chart.png")))});
+    state.composer()->setText(QStringLiteral("What does this chart show?"));
+    waitForChips(state);
+}
+
+// A picture, and a model the server lists without saying what it can do: held, with "Send
+// anyway". The model stays in the server's list.
+inline void cannotSay(loopback::ModelServer &server, ChatScreenState &state, QQuickWindow &) {
+    const QString model = QStringLiteral("llava:7b");
+    if (!server.models().contains(model))
+        server.setModels(server.models() << model);
+    state.models()->load();
+    (void)QTest::qWaitFor([&] { return state.models()->availableModels().contains(model); }, 5000);
+    state.models()->setSelectedModel(model);
+    state.settings()->setAttachmentsSent(true);
+    state.composer()->takePickedFiles(
+        {QUrl::fromLocalFile(diagram(QStringLiteral("sales-chart.png")))});
+    state.composer()->setText(QStringLiteral("What does this chart show?"));
+    waitForChips(state);
+    QTest::qWait(300);
+}
+
+// Files dragged over the window: the dashed frame and its line, over the chat.
+inline void dropState(ChatScreenState &state, QQuickWindow &window) {
+    state.models()->setSelectedModel(QStringLiteral("gemma3:12b"));
+    state.settings()->setAttachmentsSent(true);
+    state.composer()->takePickedFiles(
+        {QUrl::fromLocalFile(diagram(QStringLiteral("sales-chart.png")))});
+    waitForChips(state);
+    if (QQuickItem *overlay = findByObjectName(window.contentItem(), QStringLiteral("dropOverlay")))
+        overlay->setProperty("shown", true);
 }
 
 // The files still being read: every worker is kept busy until the picture is taken.

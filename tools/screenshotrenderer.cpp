@@ -343,6 +343,9 @@ QList<Scene> scenes(loopback::ModelServer &server) {
         if (QQuickItem *details = findButton(window.contentItem(), u"Model details"_s))
             clickItem(details);
     };
+    const auto cannotSay = [&server](ChatScreenState &state, QQuickWindow &window) {
+        attachscenes::cannotSay(server, state, window);
+    };
     const auto models = [&server](ChatScreenState &, QQuickWindow &window) {
         modelscenes::sheet(server, window);
     };
@@ -412,6 +415,22 @@ QList<Scene> scenes(loopback::ModelServer &server) {
          attachscenes::askAgainNotKept},
         {u"attachments-sent-light"_s, false, withConversations, {1200, 800}, attachscenes::sent},
         {u"attachments-sent-dark"_s, true, withConversations, {1200, 800}, attachscenes::sent},
+        {u"attachments-cannot-see-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         attachscenes::cannotSee},
+        {u"attachments-cannot-see-dark"_s,
+         true,
+         withConversations,
+         {1200, 800},
+         attachscenes::cannotSee},
+        {u"attachments-drop-light"_s,
+         false,
+         withConversations,
+         {1200, 800},
+         attachscenes::dropState},
+        {u"attachments-drop-dark"_s, true, withConversations, {1200, 800}, attachscenes::dropState},
         {u"attachments-reading-light"_s,
          false,
          withConversations,
@@ -567,6 +586,9 @@ QList<Scene> scenes(loopback::ModelServer &server) {
         {u"ja-settings-light"_s, false, withConversations, {1200, 800}, openSettings},
         {u"ja-settings-dark"_s, true, withConversations, {1200, 800}, openSettings},
         {u"ja-models-dark"_s, true, withConversations, {1200, 800}, models},
+        // These add a model the server does not describe to its list: keep them last.
+        {u"attachments-send-anyway-light"_s, false, withConversations, {1200, 800}, cannotSay},
+        {u"attachments-send-anyway-dark"_s, true, withConversations, {1200, 800}, cannotSay},
     };
 }
 

@@ -23,10 +23,6 @@
         <translation>Mehr als %1 für eine Frage</translation>
     </message>
     <message>
-        <source>Image: shown only</source>
-        <translation>Bild: nur angezeigt</translation>
-    </message>
-    <message>
         <source>Shown only: not sent to the model. Change this in Settings.</source>
         <translation>Nur angezeigt: wird nicht an das Modell gesendet. Das lässt sich in den Einstellungen ändern.</translation>
     </message>
@@ -47,16 +43,16 @@
         <translation>%1. Entferne die Datei, um zu senden.</translation>
     </message>
     <message>
-        <source>Shown only: images are not sent yet; they will go only to a model that can see them.</source>
-        <translation>Nur angezeigt: Bilder werden noch nicht gesendet; sie gehen nur an ein Modell, das Bilder erkennen kann.</translation>
-    </message>
-    <message>
         <source>“%1” cannot be sent: %2. Remove it to send.</source>
         <translation>„%1“ kann nicht gesendet werden: %2. Entferne die Datei, um zu senden.</translation>
     </message>
     <message>
         <source>Reading the attached files…</source>
         <translation>Angehängte Dateien werden gelesen…</translation>
+    </message>
+    <message>
+        <source>This image (%1 × %2 pixels, %3) is sent with the question to a model that can see images.</source>
+        <translation>Dieses Bild (%1 × %2 Pixel, %3) wird mit der Frage an ein Modell gesendet, das Bilder sieht.</translation>
     </message>
 </context>
 <context>
@@ -103,6 +99,13 @@
     <message>
         <source>Select All</source>
         <translation>Alles auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>Composer</name>
+    <message>
+        <source>%1 cannot read images. Choose a model marked as seeing images, or remove the image.</source>
+        <translation>%1 kann keine Bilder lesen. Wähle ein Modell, das als „Sieht Bilder“ markiert ist, oder entferne das Bild.</translation>
     </message>
 </context>
 <context>
@@ -192,6 +195,13 @@
     </message>
 </context>
 <context>
+    <name>DropOverlay</name>
+    <message>
+        <source>Drop files to attach</source>
+        <translation>Dateien hier ablegen, um sie anzuhängen</translation>
+    </message>
+</context>
+<context>
     <name>EditNotice</name>
     <message>
         <source>Editing a message: sending replaces it and removes the messages after it.</source>
@@ -245,8 +255,20 @@
         <translation>Kein Text in diesem PDF (gescannt?)</translation>
     </message>
     <message>
-        <source>Not text: only text and PDF files are sent</source>
-        <translation>Kein Text: Nur Text- und PDF-Dateien werden gesendet</translation>
+        <source>Not text: only text, PDF and image files are sent</source>
+        <translation>Kein Text: Nur Text-, PDF- und Bilddateien werden gesendet</translation>
+    </message>
+    <message>
+        <source>An image over %1 is not read</source>
+        <translation>Ein Bild über %1 wird nicht gelesen</translation>
+    </message>
+    <message>
+        <source>This image cannot be read</source>
+        <translation>Dieses Bild kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>An image over %1 megapixels is not read</source>
+        <translation>Ein Bild über %1 Megapixel wird nicht gelesen</translation>
     </message>
 </context>
 <context>
@@ -288,6 +310,17 @@
     <message>
         <source>Clear chat</source>
         <translation>Chat leeren</translation>
+    </message>
+</context>
+<context>
+    <name>ImageHold</name>
+    <message>
+        <source>Send anyway</source>
+        <translation>Trotzdem senden</translation>
+    </message>
+    <message>
+        <source>The server does not say whether this model can see images. Send this question with the images all the same.</source>
+        <translation>Der Server sagt nicht, ob dieses Modell Bilder sieht. Sende diese Frage trotzdem mit den Bildern.</translation>
     </message>
 </context>
 <context>

@@ -23,10 +23,6 @@
         <translation>Más de %1 para una pregunta</translation>
     </message>
     <message>
-        <source>Image: shown only</source>
-        <translation>Imagen: solo se muestra</translation>
-    </message>
-    <message>
         <source>Shown only: not sent to the model. Change this in Settings.</source>
         <translation>Solo se muestra: no se envía al modelo. Puedes cambiarlo en Configuración.</translation>
     </message>
@@ -47,16 +43,16 @@
         <translation>%1. Quita el archivo para enviar.</translation>
     </message>
     <message>
-        <source>Shown only: images are not sent yet; they will go only to a model that can see them.</source>
-        <translation>Solo se muestra: las imágenes aún no se envían; solo irán a un modelo que pueda verlas.</translation>
-    </message>
-    <message>
         <source>“%1” cannot be sent: %2. Remove it to send.</source>
         <translation>«%1» no se puede enviar: %2. Quítalo para enviar.</translation>
     </message>
     <message>
         <source>Reading the attached files…</source>
         <translation>Leyendo los archivos adjuntos…</translation>
+    </message>
+    <message>
+        <source>This image (%1 × %2 pixels, %3) is sent with the question to a model that can see images.</source>
+        <translation>Esta imagen (%1 × %2 píxeles, %3) se envía con la pregunta a un modelo que ve imágenes.</translation>
     </message>
 </context>
 <context>
@@ -103,6 +99,13 @@
     <message>
         <source>Select All</source>
         <translation>Seleccionar todo</translation>
+    </message>
+</context>
+<context>
+    <name>Composer</name>
+    <message>
+        <source>%1 cannot read images. Choose a model marked as seeing images, or remove the image.</source>
+        <translation>%1 no puede leer imágenes. Elige un modelo marcado como «Ve imágenes» o quita la imagen.</translation>
     </message>
 </context>
 <context>
@@ -192,6 +195,13 @@
     </message>
 </context>
 <context>
+    <name>DropOverlay</name>
+    <message>
+        <source>Drop files to attach</source>
+        <translation>Suelta archivos para adjuntarlos</translation>
+    </message>
+</context>
+<context>
     <name>EditNotice</name>
     <message>
         <source>Editing a message: sending replaces it and removes the messages after it.</source>
@@ -245,8 +255,20 @@
         <translation>Este PDF no tiene texto (¿escaneado?)</translation>
     </message>
     <message>
-        <source>Not text: only text and PDF files are sent</source>
-        <translation>No es texto: solo se envían archivos de texto y PDF</translation>
+        <source>Not text: only text, PDF and image files are sent</source>
+        <translation>No es texto: solo se envían archivos de texto, PDF e imágenes</translation>
+    </message>
+    <message>
+        <source>An image over %1 is not read</source>
+        <translation>Una imagen de más de %1 no se lee</translation>
+    </message>
+    <message>
+        <source>This image cannot be read</source>
+        <translation>Esta imagen no se puede leer</translation>
+    </message>
+    <message>
+        <source>An image over %1 megapixels is not read</source>
+        <translation>Una imagen de más de %1 megapíxeles no se lee</translation>
     </message>
 </context>
 <context>
@@ -288,6 +310,17 @@
     <message>
         <source>Clear chat</source>
         <translation>Vaciar chat</translation>
+    </message>
+</context>
+<context>
+    <name>ImageHold</name>
+    <message>
+        <source>Send anyway</source>
+        <translation>Enviar de todos modos</translation>
+    </message>
+    <message>
+        <source>The server does not say whether this model can see images. Send this question with the images all the same.</source>
+        <translation>El servidor no dice si este modelo ve imágenes. Envía esta pregunta con las imágenes de todos modos.</translation>
     </message>
 </context>
 <context>

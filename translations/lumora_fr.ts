@@ -23,10 +23,6 @@
         <translation>Plus de %1 pour une question</translation>
     </message>
     <message>
-        <source>Image: shown only</source>
-        <translation>Image : affichée seulement</translation>
-    </message>
-    <message>
         <source>Shown only: not sent to the model. Change this in Settings.</source>
         <translation>Affiché seulement : n’est pas envoyé au modèle. Modifiable dans les Paramètres.</translation>
     </message>
@@ -47,16 +43,16 @@
         <translation>%1. Retirez le fichier pour envoyer.</translation>
     </message>
     <message>
-        <source>Shown only: images are not sent yet; they will go only to a model that can see them.</source>
-        <translation>Affichée seulement : les images ne sont pas encore envoyées ; elles n’iront qu’à un modèle capable de les voir.</translation>
-    </message>
-    <message>
         <source>“%1” cannot be sent: %2. Remove it to send.</source>
         <translation>« %1 » ne peut pas être envoyé : %2. Retirez-le pour envoyer.</translation>
     </message>
     <message>
         <source>Reading the attached files…</source>
         <translation>Lecture des fichiers joints…</translation>
+    </message>
+    <message>
+        <source>This image (%1 × %2 pixels, %3) is sent with the question to a model that can see images.</source>
+        <translation>Cette image (%1 × %2 pixels, %3) est envoyée avec la question à un modèle qui voit les images.</translation>
     </message>
 </context>
 <context>
@@ -103,6 +99,13 @@
     <message>
         <source>Select All</source>
         <translation>Tout sélectionner</translation>
+    </message>
+</context>
+<context>
+    <name>Composer</name>
+    <message>
+        <source>%1 cannot read images. Choose a model marked as seeing images, or remove the image.</source>
+        <translation>%1 ne sait pas lire les images. Choisissez un modèle marqué comme voyant les images, ou retirez l’image.</translation>
     </message>
 </context>
 <context>
@@ -192,6 +195,13 @@
     </message>
 </context>
 <context>
+    <name>DropOverlay</name>
+    <message>
+        <source>Drop files to attach</source>
+        <translation>Déposez des fichiers pour les joindre</translation>
+    </message>
+</context>
+<context>
     <name>EditNotice</name>
     <message>
         <source>Editing a message: sending replaces it and removes the messages after it.</source>
@@ -245,8 +255,20 @@
         <translation>Aucun texte dans ce PDF (numérisé ?)</translation>
     </message>
     <message>
-        <source>Not text: only text and PDF files are sent</source>
-        <translation>Pas du texte : seuls les fichiers texte et PDF sont envoyés</translation>
+        <source>Not text: only text, PDF and image files are sent</source>
+        <translation>Pas du texte : seuls les fichiers texte, PDF et image sont envoyés</translation>
+    </message>
+    <message>
+        <source>An image over %1 is not read</source>
+        <translation>Une image de plus de %1 n’est pas lue</translation>
+    </message>
+    <message>
+        <source>This image cannot be read</source>
+        <translation>Cette image ne peut pas être lue</translation>
+    </message>
+    <message>
+        <source>An image over %1 megapixels is not read</source>
+        <translation>Une image de plus de %1 mégapixels n’est pas lue</translation>
     </message>
 </context>
 <context>
@@ -288,6 +310,17 @@
     <message>
         <source>Clear chat</source>
         <translation>Vider la discussion</translation>
+    </message>
+</context>
+<context>
+    <name>ImageHold</name>
+    <message>
+        <source>Send anyway</source>
+        <translation>Envoyer quand même</translation>
+    </message>
+    <message>
+        <source>The server does not say whether this model can see images. Send this question with the images all the same.</source>
+        <translation>Le serveur n’indique pas si ce modèle voit les images. Envoyer quand même cette question avec les images.</translation>
     </message>
 </context>
 <context>

@@ -23,10 +23,6 @@
         <translation>1 つの質問の上限 %1 を超えています</translation>
     </message>
     <message>
-        <source>Image: shown only</source>
-        <translation>画像：表示のみ</translation>
-    </message>
-    <message>
         <source>Shown only: not sent to the model. Change this in Settings.</source>
         <translation>表示のみ：モデルには送信されません。「設定」で変更できます。</translation>
     </message>
@@ -47,16 +43,16 @@
         <translation>%1。送信するには削除してください。</translation>
     </message>
     <message>
-        <source>Shown only: images are not sent yet; they will go only to a model that can see them.</source>
-        <translation>表示のみ：画像はまだ送信されません。画像を認識できるモデルにのみ送信されます。</translation>
-    </message>
-    <message>
         <source>“%1” cannot be sent: %2. Remove it to send.</source>
         <translation>「%1」は送信できません：%2。送信するには削除してください。</translation>
     </message>
     <message>
         <source>Reading the attached files…</source>
         <translation>添付ファイルを読み込み中…</translation>
+    </message>
+    <message>
+        <source>This image (%1 × %2 pixels, %3) is sent with the question to a model that can see images.</source>
+        <translation>この画像（%1 × %2 ピクセル、%3）は、画像を認識できるモデルに質問と一緒に送信されます。</translation>
     </message>
 </context>
 <context>
@@ -103,6 +99,13 @@
     <message>
         <source>Select All</source>
         <translation>すべて選択</translation>
+    </message>
+</context>
+<context>
+    <name>Composer</name>
+    <message>
+        <source>%1 cannot read images. Choose a model marked as seeing images, or remove the image.</source>
+        <translation>%1 は画像を読み取れません。「画像を認識」の印が付いたモデルを選ぶか、画像を削除してください。</translation>
     </message>
 </context>
 <context>
@@ -189,6 +192,13 @@
     </message>
 </context>
 <context>
+    <name>DropOverlay</name>
+    <message>
+        <source>Drop files to attach</source>
+        <translation>ドロップしてファイルを添付</translation>
+    </message>
+</context>
+<context>
     <name>EditNotice</name>
     <message>
         <source>Editing a message: sending replaces it and removes the messages after it.</source>
@@ -242,8 +252,20 @@
         <translation>この PDF にはテキストがありません（スキャン文書？）</translation>
     </message>
     <message>
-        <source>Not text: only text and PDF files are sent</source>
-        <translation>テキストではありません：送信できるのはテキストと PDF ファイルのみです</translation>
+        <source>Not text: only text, PDF and image files are sent</source>
+        <translation>テキストではありません：送信できるのはテキスト、PDF、画像ファイルのみです</translation>
+    </message>
+    <message>
+        <source>An image over %1 is not read</source>
+        <translation>%1 を超える画像は読み込みません</translation>
+    </message>
+    <message>
+        <source>This image cannot be read</source>
+        <translation>この画像は読み込めません</translation>
+    </message>
+    <message>
+        <source>An image over %1 megapixels is not read</source>
+        <translation>%1 メガピクセルを超える画像は読み込みません</translation>
     </message>
 </context>
 <context>
@@ -285,6 +307,17 @@
     <message>
         <source>Clear chat</source>
         <translation>チャットを消去</translation>
+    </message>
+</context>
+<context>
+    <name>ImageHold</name>
+    <message>
+        <source>Send anyway</source>
+        <translation>このまま送信</translation>
+    </message>
+    <message>
+        <source>The server does not say whether this model can see images. Send this question with the images all the same.</source>
+        <translation>サーバーはこのモデルが画像を認識できるか示していません。それでもこの質問を画像と一緒に送信します。</translation>
     </message>
 </context>
 <context>

@@ -23,10 +23,6 @@
         <translation>超过单个问题的上限 %1</translation>
     </message>
     <message>
-        <source>Image: shown only</source>
-        <translation>图片：仅显示</translation>
-    </message>
-    <message>
         <source>Shown only: not sent to the model. Change this in Settings.</source>
         <translation>仅显示：不会发送给模型。可在“设置”中更改。</translation>
     </message>
@@ -47,16 +43,16 @@
         <translation>%1。请移除后再发送。</translation>
     </message>
     <message>
-        <source>Shown only: images are not sent yet; they will go only to a model that can see them.</source>
-        <translation>仅显示：图片暂不发送；之后只会发送给能识别图片的模型。</translation>
-    </message>
-    <message>
         <source>“%1” cannot be sent: %2. Remove it to send.</source>
         <translation>无法发送“%1”：%2。请移除后再发送。</translation>
     </message>
     <message>
         <source>Reading the attached files…</source>
         <translation>正在读取附件…</translation>
+    </message>
+    <message>
+        <source>This image (%1 × %2 pixels, %3) is sent with the question to a model that can see images.</source>
+        <translation>此图片（%1 × %2 像素，%3）会随问题发送给可识图的模型。</translation>
     </message>
 </context>
 <context>
@@ -103,6 +99,13 @@
     <message>
         <source>Select All</source>
         <translation>全选</translation>
+    </message>
+</context>
+<context>
+    <name>Composer</name>
+    <message>
+        <source>%1 cannot read images. Choose a model marked as seeing images, or remove the image.</source>
+        <translation>%1 无法读取图片。请选择标有“可识图”的模型，或移除图片。</translation>
     </message>
 </context>
 <context>
@@ -189,6 +192,13 @@
     </message>
 </context>
 <context>
+    <name>DropOverlay</name>
+    <message>
+        <source>Drop files to attach</source>
+        <translation>拖放文件以添加附件</translation>
+    </message>
+</context>
+<context>
     <name>EditNotice</name>
     <message>
         <source>Editing a message: sending replaces it and removes the messages after it.</source>
@@ -242,8 +252,20 @@
         <translation>此 PDF 中没有文本（扫描件？）</translation>
     </message>
     <message>
-        <source>Not text: only text and PDF files are sent</source>
-        <translation>不是文本：只发送文本文件和 PDF 文件</translation>
+        <source>Not text: only text, PDF and image files are sent</source>
+        <translation>不是文本：只发送文本、PDF 和图片文件</translation>
+    </message>
+    <message>
+        <source>An image over %1 is not read</source>
+        <translation>超过 %1 的图片不会被读取</translation>
+    </message>
+    <message>
+        <source>This image cannot be read</source>
+        <translation>无法读取此图片</translation>
+    </message>
+    <message>
+        <source>An image over %1 megapixels is not read</source>
+        <translation>超过 %1 百万像素的图片不会被读取</translation>
     </message>
 </context>
 <context>
@@ -285,6 +307,17 @@
     <message>
         <source>Clear chat</source>
         <translation>清空聊天</translation>
+    </message>
+</context>
+<context>
+    <name>ImageHold</name>
+    <message>
+        <source>Send anyway</source>
+        <translation>仍然发送</translation>
+    </message>
+    <message>
+        <source>The server does not say whether this model can see images. Send this question with the images all the same.</source>
+        <translation>服务器未说明此模型能否识图。仍将此问题连同图片一起发送。</translation>
     </message>
 </context>
 <context>

@@ -121,6 +121,13 @@ Rectangle {
         }
     }
 
+    // Files dragged onto the window are added to the chips.
+    DropOverlay {
+        objectName: "dropOverlay"
+        anchors.fill: panel
+        composer: state.composer
+    }
+
     // Pull, delete and unload models; opened from the model selector and the settings.
     ModelsSheet {
         id: modelsSheet

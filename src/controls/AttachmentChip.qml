@@ -12,12 +12,14 @@ Rectangle {
     required property int index
     required property string path
     required property string name
-    // "shown", "reading", "ready", "failed" or "image".
+    // "shown", "reading", "ready" or "failed".
     required property string status
     // Beside the name: the size of the text, the reading, or why it cannot be sent.
     required property string note
     // The tooltip: what happens to the file.
     required property string detail
+    // A ready picture's thumbnail (a data: URL), or empty.
+    required property string thumbnail
     // The widest the chip may be; a longer name is cut with an ellipsis.
     property real maximumWidth: 400
 
@@ -55,9 +57,31 @@ Rectangle {
         anchors.rightMargin: 4
         spacing: 4
 
+        // A picture that goes shows itself, small; from the data it holds, never loaded.
+        Image {
+            objectName: "chipThumbnail"
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
+            visible: root.thumbnail.length > 0 && !root.failed
+            source: visible ? root.thumbnail : ""
+            fillMode: Image.PreserveAspectCrop
+            sourceSize: Qt.size(64, 64)
+            smooth: true
+            mipmap: true
+            cache: false
+
+            Rectangle {
+                anchors.fill: parent
+                color: "transparent"
+                radius: 3
+                border.width: 1
+                border.color: Qt.alpha(PremiumTheme.surfaceAccent, 0.55)
+            }
+        }
+
         Icon {
+            visible: root.thumbnail.length === 0 || root.failed
             name: root.failed ? "error_outline"
-                : root.status === "image" ? "image"
                 : root.status === "ready" ? "check_circle" : "attach_file"
             size: 16
             color: root.failed ? ErrorTones.accent

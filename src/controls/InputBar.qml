@@ -97,6 +97,13 @@ Rectangle {
                 Accessible.name: text
             }
 
+            ImageHold {
+                objectName: "imageHold"
+                Layout.fillWidth: true
+                composer: root.composer
+                visible: root.composer.imageHold.length > 0 && chips.visible
+            }
+
             GridLayout {
                 Layout.fillWidth: true
                 columns: root.narrow ? 3 : 5

@@ -76,6 +76,12 @@ Rectangle {
                 area.select(area.length, area.length)
             }
 
+            // A picture on the clipboard (and no text) becomes a chip; text pastes as always.
+            Keys.onPressed: event => {
+                if (event.matches(StandardKey.Paste) && root.composer.pastePicture())
+                    event.accepted = true
+            }
+
             // Tab moves on, so the keyboard can leave the field.
             Keys.onTabPressed: event => {
                 area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)

@@ -4,6 +4,8 @@
 #include "attachments.h"
 #include "workers.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QLocale>
 #include <QPointer>
@@ -22,10 +24,25 @@ QString statusName(AttachmentList::Status status) {
         return u"ready"_s;
     case AttachmentList::Status::Failed:
         return u"failed"_s;
-    case AttachmentList::Status::Image:
-        return u"image"_s;
     }
     return {};
+}
+
+// A pasted picture, read as a picture file is.
+FileReading readPasted(const QByteArray &bytes, const QImage &image,
+                       const FileReadingLimits &limits) {
+    if (bytes.isEmpty())
+        return readImage(image, limits);
+    FileReading out;
+    if (bytes.size() > limits.imageBytes) {
+        out.problem = QCoreApplication::translate("FileReading", "An image over %1 is not read")
+                          .arg(fileSizeText(limits.imageBytes, 0));
+        return out;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readImage(buffer, limits);
 }
 
 } // namespace
@@ -38,11 +55,8 @@ int AttachmentList::rowCount(const QModelIndex &parent) const {
 }
 
 QHash<int, QByteArray> AttachmentList::roleNames() const {
-    return {{PathRole, "path"},
-            {NameRole, "name"},
-            {StatusRole, "status"},
-            {NoteRole, "note"},
-            {DetailRole, "detail"}};
+    return {{PathRole, "path"}, {NameRole, "name"},     {StatusRole, "status"},
+            {NoteRole, "note"}, {DetailRole, "detail"}, {ThumbnailRole, "thumbnail"}};
 }
 
 QString AttachmentList::note(int row) const {
@@ -57,8 +71,6 @@ QString AttachmentList::note(int row) const {
                            : fileSizeText(e.bytes, 1);
     case Status::Failed:
         return e.problem;
-    case Status::Image:
-        return tr("Image: shown only");
     }
     return {};
 }
@@ -71,7 +83,7 @@ QVariant AttachmentList::data(const QModelIndex &index, int role) const {
     case PathRole:
         return e.path;
     case NameRole:
-        return attachmentName(e.path);
+        return e.name;
     case StatusRole:
         return statusName(e.status == Status::Ready && e.overTotal ? Status::Failed : e.status);
     case NoteRole:
@@ -87,14 +99,21 @@ QVariant AttachmentList::data(const QModelIndex &index, int role) const {
                 return tr("The files together are over %1 of text, the most one question "
                           "carries. Remove a file to send.")
                     .arg(fileSizeText(_questionBytes, 1));
+            if (e.isImage)
+                return tr("This image (%1 × %2 pixels, %3) is sent with the question to a model "
+                          "that can see images.")
+                    .arg(e.imageSize.width())
+                    .arg(e.imageSize.height())
+                    .arg(fileSizeText(e.bytes, 1));
             return tr("Its text (%1) is sent with the question.").arg(fileSizeText(e.bytes, 1));
         case Status::Failed:
             return tr("%1. Remove it to send.").arg(e.problem);
-        case Status::Image:
-            return tr("Shown only: images are not sent yet; they will go only to a model that "
-                      "can see them.");
         }
         return {};
+    case ThumbnailRole:
+        if (e.status != Status::Ready || e.thumbnail.isEmpty())
+            return QString();
+        return QString(u"data:image/png;base64,"_s + QString::fromLatin1(e.thumbnail.toBase64()));
     default:
         return {};
     }
@@ -111,25 +130,65 @@ QStringList AttachmentList::paths() const {
 void AttachmentList::replace(const QStringList &paths) {
     beginResetModel();
     _entries.clear();
+    endResetModel();
+    add(paths);
+    if (paths.isEmpty()) {
+        Q_EMIT pathsChanged();
+        Q_EMIT holdReasonChanged();
+    }
+}
+
+void AttachmentList::add(const QStringList &paths) {
+    QList<Entry> entries;
     for (const QString &path : paths) {
         Entry entry;
-        entry.id = _nextId++;
         entry.path = path;
-        _entries.append(entry);
+        entry.name = attachmentName(path);
+        entries.append(std::move(entry));
     }
-    if (_sending) {
-        for (Entry &entry : _entries)
+    append(std::move(entries));
+}
+
+void AttachmentList::addPicture(const QString &name, const QByteArray &bytes, const QImage &image) {
+    Entry entry;
+    entry.name = name;
+    entry.pastedBytes = bytes;
+    entry.pastedImage = bytes.isEmpty() ? image : QImage();
+    append({std::move(entry)});
+}
+
+void AttachmentList::append(QList<Entry> entries) {
+    if (entries.isEmpty())
+        return;
+    const int first = int(_entries.size());
+    beginInsertRows({}, first, first + int(entries.size()) - 1);
+    for (Entry &entry : entries) {
+        entry.id = _nextId++;
+        if (_sending)
             entry.status = Status::Reading;
+        _entries.append(std::move(entry));
     }
-    endResetModel();
+    endInsertRows();
     Q_EMIT pathsChanged();
     Q_EMIT holdReasonChanged();
     // Started once the list is whole and announced: a reading that ends at once finds its
     // entry and changes it as any other.
     if (_sending) {
-        for (const Entry &entry : std::as_const(_entries))
-            read(entry.id, entry.path);
+        for (qsizetype row = first; row < _entries.size(); ++row) {
+            const Entry &entry = _entries.at(row);
+            read(entry.id, entry.path, entry.pastedBytes, entry.pastedImage);
+        }
     }
+}
+
+AttachmentList::Entry AttachmentList::shownOnly(const Entry &entry) {
+    Entry shown;
+    shown.id = _nextId++;
+    shown.path = entry.path;
+    shown.pastedBytes = entry.pastedBytes;
+    shown.pastedImage = entry.pastedImage;
+    shown.name = entry.name;
+    return shown;
 }
 
 void AttachmentList::remove(int row) {
@@ -153,10 +212,7 @@ void AttachmentList::setSending(bool sending) {
             startReading(entry);
         } else {
             // A reading under way is dropped when it ends: its id is gone.
-            Entry shown;
-            shown.id = _nextId++;
-            shown.path = entry.path;
-            entry = std::move(shown);
+            entry = shownOnly(entry);
         }
     }
     checkTotal();
@@ -171,14 +227,18 @@ void AttachmentList::setLimits(const FileReadingLimits &limits, qint64 questionB
 
 void AttachmentList::startReading(Entry &entry) {
     entry.status = Status::Reading;
-    read(entry.id, entry.path);
+    read(entry.id, entry.path, entry.pastedBytes, entry.pastedImage);
 }
 
-QCoro::Task<> AttachmentList::read(quint64 id, QString path) {
+QCoro::Task<> AttachmentList::read(quint64 id, QString path, QByteArray pastedBytes,
+                                   QImage pastedImage) {
     QPointer<AttachmentList> self(this);
     // In locals: g++ 12 may destroy a temporary awaited here twice.
-    QFuture<FileReading> reading = QtConcurrent::run(
-        &workers(), [path, limits = _limits] { return readAttachedFile(path, limits); });
+    QFuture<FileReading> reading =
+        QtConcurrent::run(&workers(), [path, pastedBytes, pastedImage, limits = _limits] {
+            return path.isEmpty() ? readPasted(pastedBytes, pastedImage, limits)
+                                  : readAttachedFile(path, limits);
+        });
     QCoro::Task<> finished = qCoro(QFuture<void>(reading)).waitForFinished();
     co_await finished;
     if (self)
@@ -199,7 +259,13 @@ void AttachmentList::take(quint64 id, FileReading reading) {
         e.bytes = reading.textBytes;
         break;
     case FileReading::Kind::Image:
-        e.status = Status::Image;
+        e.status = Status::Ready;
+        e.isImage = true;
+        e.image = std::move(reading.image);
+        e.imageType = std::move(reading.imageType);
+        e.imageSize = reading.imageSize;
+        e.thumbnail = std::move(reading.thumbnail);
+        e.bytes = e.image.size();
         break;
     case FileReading::Kind::Unusable:
         e.status = Status::Failed;
@@ -214,7 +280,7 @@ void AttachmentList::take(quint64 id, FileReading reading) {
 void AttachmentList::checkTotal() {
     qint64 total = 0;
     for (Entry &e : _entries) {
-        if (e.status != Status::Ready)
+        if (e.status != Status::Ready || e.isImage)
             continue;
         total += e.bytes;
         e.overTotal = total > _questionBytes;
@@ -232,8 +298,7 @@ QString AttachmentList::holdReason() const {
     for (qsizetype row = 0; row < _entries.size(); ++row) {
         const Entry &e = _entries.at(row);
         if (e.status == Status::Failed || (e.status == Status::Ready && e.overTotal))
-            return tr("“%1” cannot be sent: %2. Remove it to send.")
-                .arg(attachmentName(e.path), note(int(row)));
+            return tr("“%1” cannot be sent: %2. Remove it to send.").arg(e.name, note(int(row)));
     }
     for (const Entry &e : _entries) {
         if (e.status == Status::Reading)
@@ -247,8 +312,18 @@ QuestionFiles AttachmentList::files() const {
     if (!_sending)
         return out;
     for (const Entry &e : _entries) {
-        if (e.status == Status::Ready && !e.overTotal)
-            out.texts.append({attachmentName(e.path), e.text});
+        if (e.status != Status::Ready)
+            continue;
+        if (e.isImage)
+            out.images.append({e.name, e.imageType, e.image});
+        else if (!e.overTotal)
+            out.texts.append({e.name, e.text});
     }
     return out;
+}
+
+bool AttachmentList::holdsImages() const {
+    return _sending && std::any_of(_entries.begin(), _entries.end(), [](const Entry &e) {
+               return e.status == Status::Ready && e.isImage;
+           });
 }

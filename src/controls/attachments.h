@@ -25,4 +25,8 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE static QString name(const QString &path) { return attachmentName(path); }
+    // Whether something dragged holds a local file: only those are attached.
+    Q_INVOKABLE static bool anyLocalFile(const QList<QUrl> &urls) {
+        return !pickedPaths(urls).isEmpty();
+    }
 };

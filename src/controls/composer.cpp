@@ -5,16 +5,24 @@
 #include "attachments.h"
 #include "conversationlist.h"
 #include "generation.h"
+#include "modelcatalogue.h"
 #include "settings.h"
 #include "statestore.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+using namespace Qt::Literals::StringLiterals;
+
 Composer::Composer(ConversationList *conversations, Generation *generation, StateStore *store,
-                   Settings *settings, QObject *parent)
+                   Settings *settings, QObject *parent, ModelCatalogue *models)
     : QObject(parent)
     , _conversations(conversations)
     , _generation(generation)
     , _store(store)
     , _settings(settings)
+    , _models(models)
     , _attachments(new AttachmentList(this)) {
     // The send control follows the text, the reply under way and the restore.
     connect(this, &Composer::textChanged, this, &Composer::updateCanSend);
@@ -22,6 +30,12 @@ Composer::Composer(ConversationList *conversations, Generation *generation, Stat
     connect(_store, &StateStore::restoringChanged, this, &Composer::updateCanSend);
     // Files still being read, or that cannot be sent, hold the question.
     connect(_attachments, &AttachmentList::holdReasonChanged, this, &Composer::updateCanSend);
+    // Pictures wait for a model that sees them.
+    connect(_attachments, &AttachmentList::holdReasonChanged, this, &Composer::updateImageHold);
+    if (_models) {
+        connect(_models, &ModelCatalogue::selectedModelChanged, this, &Composer::updateImageHold);
+        connect(_models, &ModelCatalogue::selectedFactsChanged, this, &Composer::updateImageHold);
+    }
     connect(_attachments, &AttachmentList::pathsChanged, this, &Composer::attachedFilesChanged);
     _attachments->setSending(_settings->attachmentsSent());
     connect(_settings, &Settings::attachmentsSentChanged, this,
@@ -52,9 +66,29 @@ void Composer::setInternetEnabled(bool enabled) {
     Q_EMIT internetEnabledChanged();
 }
 
+void Composer::updateImageHold() {
+    QString hold;
+    bool anyway = false;
+    if (_models && _models->hasSelectedModel() && _attachments->holdsImages() &&
+        !_models->selectedCanSee()) {
+        hold = tr("%1 cannot read images. Choose a model marked as seeing images, or remove the "
+                  "image.")
+                   .arg(_models->selectedModel());
+        // Without its list of capabilities the server has said nothing either way.
+        anyway = !_models->selectedCapabilitiesKnown();
+    }
+    if (hold == _imageHold && anyway == _canSendAnyway)
+        return;
+    _imageHold = hold;
+    _canSendAnyway = anyway;
+    Q_EMIT imageHoldChanged();
+    updateCanSend();
+}
+
 void Composer::updateCanSend() {
     const bool now = !_store->restoring() && !_generation->isGenerating() &&
-                     !_text.trimmed().isEmpty() && _attachments->holdReason().isEmpty();
+                     !_text.trimmed().isEmpty() && _attachments->holdReason().isEmpty() &&
+                     _imageHold.isEmpty();
     if (now == _canSend)
         return;
     _canSend = now;
@@ -62,8 +96,18 @@ void Composer::updateCanSend() {
 }
 
 void Composer::send() {
+    sendHeld(false);
+}
+
+void Composer::sendAnyway() {
+    if (_canSendAnyway)
+        sendHeld(true);
+}
+
+void Composer::sendHeld(bool anyway) {
     const QString question = _text.trimmed();
-    if (question.isEmpty() || !_generation->canAsk() || !_attachments->holdReason().isEmpty())
+    if (question.isEmpty() || !_generation->canAsk() || !_attachments->holdReason().isEmpty() ||
+        (!_imageHold.isEmpty() && !anyway))
         return;
     _conversations->ensureSession();
     // An edited question replaces its message and every message after it.
@@ -162,4 +206,30 @@ void Composer::takePickedFiles(const QList<QUrl> &files) {
 
 void Composer::removeAttachedFile(int index) {
     _attachments->remove(index);
+}
+
+void Composer::addDroppedFiles(const QList<QUrl> &files) {
+    _attachments->add(pickedPaths(files));
+}
+
+bool Composer::pastePicture() {
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || (data->hasText() && !data->text().isEmpty()))
+        return false;
+    // The bytes as the clipboard has them, decoded on a worker; a picture only another program
+    // can hand over as an image is converted here.
+    const QString name = u"Pasted image.png"_s;
+    for (const QString &format : data->formats()) {
+        if (format == u"image/png"_s) {
+            _attachments->addPicture(name, data->data(format));
+            return true;
+        }
+    }
+    if (!data->hasImage())
+        return false;
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull())
+        return false;
+    _attachments->addPicture(name, {}, image);
+    return true;
 }

@@ -13,6 +13,7 @@
 class AttachmentList;
 class ConversationList;
 class Generation;
+class ModelCatalogue;
 class Settings;
 class StateStore;
 
@@ -32,10 +33,17 @@ class Composer : public QObject {
     Q_PROPERTY(bool internetEnabled READ internetEnabled WRITE setInternetEnabled NOTIFY
                    internetEnabledChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
+    // Why pictures hold the question: the chosen model cannot see them, or the server has not
+    // said whether it can. Empty when nothing holds it so.
+    Q_PROPERTY(QString imageHold READ imageHold NOTIFY imageHoldChanged)
+    // The server has not said whether the chosen model can see: the user may send anyway.
+    Q_PROPERTY(bool canSendAnyway READ canSendAnyway NOTIFY imageHoldChanged)
 
 public:
+    // Without `models` nothing is known of what a model can see, and pictures never hold the
+    // question.
     Composer(ConversationList *conversations, Generation *generation, StateStore *store,
-             Settings *settings, QObject *parent = nullptr);
+             Settings *settings, QObject *parent = nullptr, ModelCatalogue *models = nullptr);
 
     QString text() const { return _text; }
     void setText(const QString &text);
@@ -45,11 +53,16 @@ public:
     bool internetEnabled() const { return _internetEnabled; }
     void setInternetEnabled(bool enabled);
     bool canSend() const { return _canSend; }
+    QString imageHold() const { return _imageHold; }
+    bool canSendAnyway() const { return _canSendAnyway; }
 
     // Sends the prompt's text as the next question (replacing the edited one and every message
     // after it, in edit mode); the prompt empties. When the attached files are sent, their
     // text goes with it and the chips go; shown only, they stay.
     Q_INVOKABLE void send();
+    // Sends as send() does, with the pictures, to a model the server has not said can see them.
+    // Only when canSendAnyway.
+    Q_INVOKABLE void sendAnyway();
     // Puts user message `index` back in the prompt; the next send replaces it and drops every
     // message after it. Not while a reply is under way.
     Q_INVOKABLE void beginEdit(int index);
@@ -63,6 +76,11 @@ public:
     Q_INVOKABLE void pickFiles();
     Q_INVOKABLE void takePickedFiles(const QList<QUrl> &files);
     Q_INVOKABLE void removeAttachedFile(int index);
+    // Files dropped on the window: added to the chips; what has no local path is left out.
+    Q_INVOKABLE void addDroppedFiles(const QList<QUrl> &files);
+    // Ctrl+V in the prompt: when the clipboard holds a picture and no text, the picture becomes
+    // a chip, "Pasted image.png", and true is returned; otherwise the paste is left to the field.
+    Q_INVOKABLE bool pastePicture();
 
 Q_SIGNALS:
     void textChanged();
@@ -70,6 +88,7 @@ Q_SIGNALS:
     void editingIndexChanged();
     void internetEnabledChanged();
     void canSendChanged();
+    void imageHoldChanged();
     // The Files button was pressed: the screen opens its file dialog.
     void filePickRequested();
     // The user's next keys belong in the prompt: a question was sent, another conversation was
@@ -84,6 +103,8 @@ private:
         QString draft; // what the prompt held before
     };
     void updateCanSend();
+    void updateImageHold();
+    void sendHeld(bool anyway);
     // Another conversation is on screen, or its messages changed: an edit of a message that is
     // gone or left ends.
     void followConversation();
@@ -96,10 +117,13 @@ private:
     QPointer<Generation> _generation;
     QPointer<StateStore> _store;
     QPointer<Settings> _settings;
+    QPointer<ModelCatalogue> _models;
     AttachmentList *_attachments = nullptr;
     QString _text;
     bool _internetEnabled = false;
     bool _canSend = false;
+    QString _imageHold;
+    bool _canSendAnyway = false;
     std::optional<MessageEdit> _edit;
     // The conversation last on screen: opening another one gives the prompt the focus.
     std::optional<QString> _shownSessionId;

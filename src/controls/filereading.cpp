@@ -1,9 +1,13 @@
 // Reading an attached file on a worker thread: what it is, and its text.
 #include "filereading.h"
 
+#include <QBuffer>
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QLocale>
 #include <QMutex>
 #include <QPdfDocument>
@@ -149,7 +153,139 @@ FileReading readPdf(QFile &file, qint64 size, const FileReadingLimits &limits) {
     return out;
 }
 
+// What decoding a picture may take, in MiB: a picture of the most pixels allowed, four bytes
+// each, with room to spare. It also bounds what the header did not say (a GIF's screen is not its
+// frame's size).
+constexpr int kImageAllocationMiB = 512;
+// A lossless picture whose PNG is larger than this goes as JPEG: a photo saved as PNG.
+constexpr qsizetype kLosslessPngBytes = 2 * 1024 * 1024;
+constexpr int kJpegQuality = 90;
+
+// `size` scaled down to at most `side` on its longer side, never to nothing on the other.
+QSize fitted(QSize size, int side) {
+    if (std::max(size.width(), size.height()) <= side)
+        return size;
+    return size.scaled(side, side, Qt::KeepAspectRatio).expandedTo({1, 1});
+}
+
+// A picture longer than the limit, scaled down smoothly to it.
+QImage withinSide(QImage image, int side) {
+    const QSize size = fitted(image.size(), side);
+    if (size == image.size())
+        return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+FileReading unreadableImage() {
+    return unusable(QCoreApplication::translate("FileReading", "This image cannot be read"));
+}
+
+bool holdsTransparency(const QImage &image) {
+    if (!image.hasAlphaChannel())
+        return false;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return true;
+        }
+    }
+    return false;
+}
+
+QByteArray encoded(const QImage &image, const char *format, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (!writer.write(image))
+        return {};
+    return bytes;
+}
+
+// `image` is at most the side of the limits already; in sRGB, encoded, with its thumbnail.
+FileReading encodedImage(QImage image, bool lossless, const FileReadingLimits &limits) {
+    if (image.isNull())
+        return unreadableImage();
+    // Models take colours as sRGB; a picture with another profile is converted to it.
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
+        image.convertToColorSpace(QColorSpace::SRgb);
+    FileReading out;
+    out.kind = FileReading::Kind::Image;
+    out.imageSize = image.size();
+    const bool transparent = holdsTransparency(image);
+    if (transparent || lossless) {
+        out.image = encoded(image, "png");
+        out.imageType = u"image/png"_s;
+    }
+    if (!transparent && (out.image.isEmpty() || out.image.size() > kLosslessPngBytes)) {
+        // Opaque: an alpha channel that is there but unused goes.
+        out.image =
+            encoded(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image,
+                    "jpeg", kJpegQuality);
+        out.imageType = u"image/jpeg"_s;
+    }
+    if (out.image.isEmpty())
+        return unreadableImage();
+    out.thumbnail = encoded(withinSide(image, limits.thumbnailSide), "png");
+    return out;
+}
+
 } // namespace
+
+FileReading readImage(QIODevice &device, const FileReadingLimits &limits) {
+    // A GIF's header gives its first frame's size, and the decoder makes a picture of its
+    // screen's: the screen's size counts too.
+    const QByteArray head = device.peek(10);
+    QSize screen;
+    if (head.size() == 10 && (head.startsWith("GIF87a") || head.startsWith("GIF89a")))
+        screen =
+            QSize(quint8(head[6]) | quint8(head[7]) << 8, quint8(head[8]) | quint8(head[9]) << 8);
+    QImageReader reader(&device);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(kImageAllocationMiB);
+    // The format comes from the content; a name says nothing here.
+    reader.setDecideFormatFromContent(true);
+    // Only the kinds of picture models are sent; the other readers Qt has (SVG, TIFF, TGA…) are
+    // never asked.
+    const QByteArray format = reader.format();
+    if (format != "png" && format != "jpeg" && format != "webp" && format != "gif" &&
+        format != "bmp")
+        return unreadableImage();
+    // The size from the header, before anything is decoded.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return unreadableImage();
+    if (qint64(size.width()) * size.height() > limits.imagePixels ||
+        qint64(screen.width()) * screen.height() > limits.imagePixels)
+        return unusable(
+            QCoreApplication::translate("FileReading", "An image over %1 megapixels is not read")
+                .arg(limits.imagePixels / 1'000'000));
+    // The longer side keeps its length when the orientation turns the picture, so the scaled
+    // size is asked in the file's own orientation.
+    if (fitted(size, limits.imageSide) != size)
+        reader.setScaledSize(fitted(size, limits.imageSide));
+    QImage image = reader.read();
+    if (image.isNull())
+        return unreadableImage();
+    // A reader may decode another size than its header gave (a GIF's frame and its screen): the
+    // limit holds all the same.
+    image = withinSide(std::move(image), limits.imageSide);
+    const bool lossless = format == "png" || format == "gif" || format == "bmp";
+    return encodedImage(std::move(image), lossless, limits);
+}
+
+FileReading readImage(QImage image, const FileReadingLimits &limits) {
+    if (image.isNull())
+        return unreadableImage();
+    if (qint64(image.width()) * image.height() > limits.imagePixels)
+        return unusable(
+            QCoreApplication::translate("FileReading", "An image over %1 megapixels is not read")
+                .arg(limits.imagePixels / 1'000'000));
+    return encodedImage(withinSide(std::move(image), limits.imageSide), true, limits);
+}
 
 std::optional<QString> decodedText(const QByteArray &bytes) {
     const QByteArrayView view(bytes);
@@ -193,9 +329,11 @@ FileReading readAttachedFile(const QString &path, const FileReadingLimits &limit
     QFile &file = opened.file;
     const QByteArray head = file.peek(1024);
     if (startsImage(head)) {
-        FileReading out;
-        out.kind = FileReading::Kind::Image;
-        return out;
+        if (opened.size > limits.imageBytes)
+            return unusable(
+                QCoreApplication::translate("FileReading", "An image over %1 is not read")
+                    .arg(fileSizeText(limits.imageBytes, 0)));
+        return readImage(file, limits);
     }
     // A PDF begins with its mark; a few tools put something before it.
     const bool pdf = head.startsWith("%PDF-") || (startsPdf(head) && !decodedText(head));
@@ -212,8 +350,8 @@ FileReading readAttachedFile(const QString &path, const FileReadingLimits &limit
         return tooMuchText(limits);
     std::optional<QString> text = decodedText(bytes);
     if (!text)
-        return unusable(QCoreApplication::translate("FileReading",
-                                                    "Not text: only text and PDF files are sent"));
+        return unusable(QCoreApplication::translate(
+            "FileReading", "Not text: only text, PDF and image files are sent"));
     FileReading out;
     out.kind = FileReading::Kind::Text;
     out.text = std::move(*text);

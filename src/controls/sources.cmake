@@ -27,6 +27,8 @@ list(APPEND LUMORA_QML
     controls/GradientBox.qml
     controls/StoreNotice.qml
     controls/EditNotice.qml
+    controls/ImageHold.qml
+    controls/DropOverlay.qml
     controls/SearchField.qml
     controls/UndoNotice.qml
     controls/SessionMenu.qml

@@ -40,6 +40,9 @@ class ModelCatalogue : public QObject {
     Q_PROPERTY(int selectedContextLength READ selectedContextLength NOTIFY selectedFactsChanged)
     Q_PROPERTY(bool selectedHasDetails READ selectedHasDetails NOTIFY selectedFactsChanged)
     Q_PROPERTY(bool selectedCanSee READ selectedCanSee NOTIFY selectedFactsChanged)
+    // The server listed the chosen model's capabilities: what it cannot do is known too.
+    Q_PROPERTY(
+        bool selectedCapabilitiesKnown READ selectedCapabilitiesKnown NOTIFY selectedFactsChanged)
     // The chosen model thinks, and the server has not refused a choice about its thinking.
     Q_PROPERTY(bool selectedCanThink READ selectedCanThink NOTIFY selectedFactsChanged)
     // The server has refused nothing about the chosen model's thinking: levels may be asked.
@@ -63,6 +66,7 @@ public:
     int selectedContextLength() const { return _selected.facts.contextLength; }
     bool selectedHasDetails() const { return _selected.facts.hasDetails(); }
     bool selectedCanSee() const { return _selected.facts.vision; }
+    bool selectedCapabilitiesKnown() const { return _selected.facts.capabilitiesKnown; }
     bool selectedCanThink() const { return _selected.canThink; }
     bool thinkLevelsAccepted() const { return _selected.levelsAccepted; }
 

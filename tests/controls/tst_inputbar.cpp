@@ -12,8 +12,10 @@
 #include "settings.h"
 #include "testhelpers.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -701,6 +703,58 @@ private Q_SLOTS:
         clickItem(b.send());
         QTRY_COMPARE(b.generations(), 1);
         QVERIFY(b.chips().isEmpty());
+    }
+
+    // A picture for a model the server does not describe: its chip shows its thumbnail, the bar
+    // says why the question waits, Ctrl+Enter does nothing, and "Send anyway" sends it with the
+    // picture.
+    void aPictureWaitsForAModelThatSees() {
+        Bar b;
+        QVERIFY(b.setUp());
+        b.state().settings()->setAttachmentsSent(true);
+        QTemporaryDir dir;
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString path = dir.filePath(u"red.png"_s);
+        QVERIFY(picture.save(path, "png"));
+        b.state().composer()->takePickedFiles({QUrl::fromLocalFile(path)});
+        b.type(u"what is it"_s);
+        QCOMPARE(b.chips().size(), 1);
+        QTRY_VERIFY(isShown(findByObjectName(b.chips()[0], u"chipThumbnail"_s)));
+        QQuickItem *hold = findByObjectName(b.bar, u"imageHold"_s);
+        QTRY_VERIFY(hold && isShown(hold));
+        QCOMPARE(findByObjectName(hold, u"imageHoldText"_s)->property("text").toString(),
+                 u"alpha cannot read images. Choose a model marked as seeing images, or remove "
+                 u"the image."_s);
+        QVERIFY(!b.send()->isEnabled());
+        QTest::keyClick(b.window(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(b.generations(), 0);
+        QQuickItem *anyway = findButton(hold, u"Send anyway"_s);
+        QVERIFY(anyway && isShown(anyway));
+        clickItem(anyway);
+        QTRY_COMPARE(b.generations(), 1);
+        QVERIFY(b.server.requestsFor("/api/generate").constFirst().body.contains("\"images\":[\""));
+        QVERIFY(b.chips().isEmpty());
+        QVERIFY(!isShown(hold));
+    }
+
+    // Ctrl+V in the prompt: a picture on the clipboard becomes a chip; text is pasted as text.
+    void pastingAPictureAttachesIt() {
+        Bar b;
+        QVERIFY(b.setUp());
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QGuiApplication::clipboard()->setImage(picture);
+        b.type(u"see "_s);
+        QTest::keyClick(b.window(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(b.chips().size(), 1);
+        QCOMPARE(b.chips()[0]->property("fileName").toString(), u"Pasted image.png"_s);
+        QCOMPARE(b.state().composer()->text(), u"see "_s);
+
+        QGuiApplication::clipboard()->setText(u"words"_s);
+        QTest::keyClick(b.window(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(b.chips().size(), 1);
+        QTRY_COMPARE(b.state().composer()->text(), u"see words"_s);
     }
 
     void theFilesButtonOpensTheDialogAndCancelKeepsTheList() {
