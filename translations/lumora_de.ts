@@ -1283,6 +1283,22 @@ Wähle dein Modell, schalte das Internet ein oder aus und leg los – für ein e
         <source>the code colours</source>
         <translation>die Code-Farben</translation>
     </message>
+    <message>
+        <source>the system theme choice</source>
+        <translation>die Wahl, dem System-Design zu folgen</translation>
+    </message>
+    <message>
+        <source>the attached files&apos; choice</source>
+        <translation>die Einstellung für angehängte Dateien</translation>
+    </message>
+    <message>
+        <source>the answer notices</source>
+        <translation>die Hinweise bei fertigen Antworten</translation>
+    </message>
+    <message>
+        <source>the text size</source>
+        <translation>die Textgröße</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>

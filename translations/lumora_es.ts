@@ -1283,6 +1283,22 @@ Elige tu modelo, activa o desactiva internet y empieza a chatear para disfrutar 
         <source>the code colours</source>
         <translation>los colores del código</translation>
     </message>
+    <message>
+        <source>the system theme choice</source>
+        <translation>la opción de seguir el tema del sistema</translation>
+    </message>
+    <message>
+        <source>the attached files&apos; choice</source>
+        <translation>la opción de los archivos adjuntos</translation>
+    </message>
+    <message>
+        <source>the answer notices</source>
+        <translation>los avisos de respuesta</translation>
+    </message>
+    <message>
+        <source>the text size</source>
+        <translation>el tamaño del texto</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>

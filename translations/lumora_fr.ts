@@ -1283,6 +1283,22 @@ Choisissez votre modèle, activez ou non Internet et commencez à discuter pour 
         <source>the code colours</source>
         <translation>les couleurs du code</translation>
     </message>
+    <message>
+        <source>the system theme choice</source>
+        <translation>le choix de suivre le thème du système</translation>
+    </message>
+    <message>
+        <source>the attached files&apos; choice</source>
+        <translation>le choix pour les fichiers joints</translation>
+    </message>
+    <message>
+        <source>the answer notices</source>
+        <translation>les notifications de réponse</translation>
+    </message>
+    <message>
+        <source>the text size</source>
+        <translation>la taille du texte</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>

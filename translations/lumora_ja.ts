@@ -1274,6 +1274,22 @@ Select your model, toggle internet, and start chatting for a premium experience.
         <source>the code colours</source>
         <translation>コードの色分け</translation>
     </message>
+    <message>
+        <source>the system theme choice</source>
+        <translation>システムのテーマに従う設定</translation>
+    </message>
+    <message>
+        <source>the attached files&apos; choice</source>
+        <translation>添付ファイルの設定</translation>
+    </message>
+    <message>
+        <source>the answer notices</source>
+        <translation>回答の通知</translation>
+    </message>
+    <message>
+        <source>the text size</source>
+        <translation>文字の大きさ</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>

@@ -1274,6 +1274,22 @@ Select your model, toggle internet, and start chatting for a premium experience.
         <source>the code colours</source>
         <translation>代码颜色</translation>
     </message>
+    <message>
+        <source>the system theme choice</source>
+        <translation>跟随系统主题的选项</translation>
+    </message>
+    <message>
+        <source>the attached files&apos; choice</source>
+        <translation>附件的选项</translation>
+    </message>
+    <message>
+        <source>the answer notices</source>
+        <translation>回答通知</translation>
+    </message>
+    <message>
+        <source>the text size</source>
+        <translation>文字大小</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>

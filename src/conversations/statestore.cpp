@@ -335,7 +335,7 @@ QCoro::Task<> StateStore::readSavedState() {
                 *window, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     });
     bool followsSystem = false;
-    readKey(u"the system theme choice"_s,
+    readKey(tr("the system theme choice"),
             [&] { followsSystem = prefs->getBool(kThemeFollowsSystem).value_or(false); });
     _settings->setThemeFollowsSystem(followsSystem);
     bool dark = false;
@@ -357,15 +357,15 @@ QCoro::Task<> StateStore::readSavedState() {
         }
     });
     _settings->setThinkMode(thinkMode);
-    readKey(u"the attached files' choice"_s, [&] {
+    readKey(tr("the attached files' choice"), [&] {
         _settings->setAttachmentsSent(prefs->getBool(kAttachmentsSent).value_or(false));
     });
-    readKey(u"the answer notices"_s, [&] {
+    readKey(tr("the answer notices"), [&] {
         _settings->setNotifyWhenAnswered(prefs->getBool(kNotifyWhenAnswered).value_or(true));
     });
     readKey(tr("the code colours"),
             [&] { _settings->setColourCode(prefs->getBool(kColourCode).value_or(false)); });
-    readKey(u"the text size"_s, [&] {
+    readKey(tr("the text size"), [&] {
         _settings->setTextScale(int(std::clamp<qint64>(prefs->getInt(kTextScale).value_or(100), 0,
                                                        std::numeric_limits<int>::max())));
     });
