@@ -3,7 +3,8 @@
 // without turning its event loop meanwhile (the target is 5 ms at most: the reading happens on a
 // worker thread). The median and the worst of a number of rounds (10 unless given as the first
 // argument; the picture gets a third of them, at least 3). For the picture also the peak memory
-// of the process while it is decoded and scaled, above what it held before.
+// of the process while it is decoded and scaled, above what it held before. While it measures,
+// the benchmark waits by turning the event loop (turnUntil), never by QTest's waits, which sleep.
 #include "attachmentlist.h"
 #include "benchscreen.h"
 #include "composer.h"
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -123,7 +125,7 @@ int main(int argc, char **argv) {
         QTest::qWait(100);
         AttachmentList &list = *state.composer()->attachments();
         TurnWatch watch;
-        QTest::qWait(20);
+        turnFor(20ms);
         watch.take();
         QElapsedTimer clock;
         clock.start();
@@ -131,11 +133,11 @@ int main(int argc, char **argv) {
         const auto settled = [&] {
             return list.rowCount() == 1 && list.status(0) != AttachmentList::Status::Reading;
         };
-        if (!QTest::qWaitFor(settled, 10000))
+        if (!turnUntil(settled, 10s))
             return false;
         ready.append(double(clock.nsecsElapsed()) / 1e6);
         // The frame that shows the chip counts too.
-        QTest::qWait(50);
+        turnFor(50ms);
         held.append(watch.take());
         ran.append(watch.longestRun());
         return true;

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -164,6 +166,29 @@ private:
     double _longestRunSoFar = 0;
     double _longestRun = 0;
 };
+
+// Turns the window's event loop until `done` holds or `limit` passes, never sleeping between its
+// turns: QTest::qWait and qWaitFor sleep 10 ms at a time when no event is pending, which a
+// TurnWatch would count as a hold of the thread.
+inline bool turnUntil(const std::function<bool()> &done, std::chrono::milliseconds limit) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(0);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= limit.count())
+            loop.quit();
+    });
+    check.start();
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+inline void turnFor(std::chrono::milliseconds time) {
+    turnUntil([] { return false; }, time);
+}
 
 // A line of /proc/self/status in megabytes: "VmHWM" (the peak so far) or "VmRSS" (now).
 inline double statusMegabytes(QByteArrayView field) {
