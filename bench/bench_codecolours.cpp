@@ -14,6 +14,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // Each round's code differs (`seed`), so that none is coloured from what an earlier one kept.
@@ -71,9 +73,9 @@ int main(int argc, char **argv) {
             auto again = QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
                                           &QQuickWindow::update, Qt::QueuedConnection);
             window.update();
-            (void)QTest::qWaitFor([&] { return redraws.times.size() >= 20; }, 10000);
+            (void)turnUntil([&] { return redraws.times.size() >= 20; }, 10s);
             QObject::disconnect(again);
-            QTest::qWait(50);
+            turnFor(50ms);
             plainHolds.append(plainWatch.take());
             plainFrames.append(redraws.times);
             // And the plain block's first lines selected: any change of a few lines of so long
@@ -81,7 +83,7 @@ int main(int argc, char **argv) {
             TurnWatch selectWatch;
             auto *codeText = block->findChild<QQuickItem *>(u"codeText"_s);
             QMetaObject::invokeMethod(codeText, "select", Q_ARG(int, 0), Q_ARG(int, 200));
-            QTest::qWait(100);
+            turnFor(100ms);
             selectHolds.append(selectWatch.take());
             QMetaObject::invokeMethod(codeText, "deselect");
             QTest::qWait(100);
@@ -99,7 +101,7 @@ int main(int argc, char **argv) {
                 firstScreenMs = double(since.nsecsElapsed()) / 1e6;
         }
         const double wholeMs = double(since.nsecsElapsed()) / 1e6;
-        QTest::qWait(50); // the frame that shows the last piece counts too
+        turnFor(50ms); // the frame that shows the last piece counts too
         const double hold = watch.take();
         if (!colours->coloured()) {
             std::printf("the block was not coloured within 30 s\n");
