@@ -85,6 +85,20 @@ bool writePhoto(const QString &path) {
     return image.save(path, "jpeg", 90);
 }
 
+// A file's figures: until its chip is ready, the longest wait of the window's thread, and the
+// most it ran between two turns.
+void printRound(const FrameFigures &ready, const FrameFigures &held, const FrameFigures &ran) {
+    std::printf("  until its chip is ready             median %7.2f ms  max %7.2f ms\n",
+                ready.median, ready.max);
+    std::printf("  longest hold of the window's thread median %7.2f ms  max %7.2f ms  (target "
+                "<= 5 ms)\n",
+                held.median, held.max);
+    std::printf("  longest run of the window's thread  median %7.2f ms  max %7.2f ms  (target "
+                "<= 5 ms; a wait above is longer where it did not run: waited for a core or "
+                "slept)\n",
+                ran.median, ran.max);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -158,15 +172,7 @@ int main(int argc, char **argv) {
     const FrameFigures s = figuresOf(shownHeld);
     const FrameFigures tr = figuresOf(textRan);
     std::printf("attaching a 512 KiB text file, %d rounds\n", rounds);
-    std::printf("  until its chip is ready             median %7.2f ms  max %7.2f ms\n", r.median,
-                r.max);
-    std::printf("  longest hold of the window's thread median %7.2f ms  max %7.2f ms  (target "
-                "<= 5 ms)\n",
-                h.median, h.max);
-    std::printf("  longest run of the window's thread  median %7.2f ms  max %7.2f ms  (target "
-                "<= 5 ms; a wait above is longer where it did not run: waited for a core or "
-                "slept)\n",
-                tr.median, tr.max);
+    printRound(r, h, tr);
     // The same pick with nothing read: the chip made and drawn, which the hold above includes.
     std::printf("  the same, shown only (nothing read) median %7.2f ms  max %7.2f ms\n", s.median,
                 s.max);
@@ -204,15 +210,7 @@ int main(int argc, char **argv) {
                 "%.1f KiB\n",
                 double(QFileInfo(photo).size()) / 1048576.0, pictureRounds,
                 qPrintable(sent.mimeType), double(sent.bytes.size()) / 1024.0);
-    std::printf("  until its chip is ready             median %7.2f ms  max %7.2f ms\n", pr.median,
-                pr.max);
-    std::printf("  longest hold of the window's thread median %7.2f ms  max %7.2f ms  (target "
-                "<= 5 ms)\n",
-                ph.median, ph.max);
-    std::printf("  longest run of the window's thread  median %7.2f ms  max %7.2f ms  (target "
-                "<= 5 ms; a wait above is longer where it did not run: waited for a core or "
-                "slept)\n",
-                pran.median, pran.max);
+    printRound(pr, ph, pran);
     // The first round is the one that counts: later ones reuse memory the allocator kept from
     // it (malloc_trim or not), and show next to nothing.
     if (reset) {
