@@ -135,7 +135,7 @@ int main(int argc, char *argv[]) {
     state.conversations()->ensureSession();
     state.models()->setSelectedModel(kModel);
     // As the table's cases expect: a short wait for a head and for a refusal's body.
-    ServerSeam::instance().setGenerationHeadLimit(std::chrono::milliseconds(500));
+    ServerSeam::instance().setGenerationHeadLimit(std::chrono::milliseconds(1500));
     ServerSeam::instance().setErrorBodyLimit(std::chrono::milliseconds(500));
 
     const double startMb = residentMb();

@@ -52,7 +52,7 @@ private Q_SLOTS:
     void generation() {
         QFETCH(Answer, answer);
         QFETCH(QStringList, added);
-        ServerSeam::instance().setGenerationHeadLimit(std::chrono::milliseconds(500));
+        ServerSeam::instance().setGenerationHeadLimit(std::chrono::milliseconds(1500));
         ServerSeam::instance().setErrorBodyLimit(std::chrono::milliseconds(500));
         ChatAgainstServer chat;
         QVERIFY(chat.open());

@@ -51,7 +51,7 @@ QList<HostileCase> hostileGenerations() {
              a.headDelay = std::chrono::milliseconds(3000);
              return a;
          },
-         {kConnectionError + u"the model server sent no answer within 500 ms"_s},
+         {kConnectionError + u"the model server sent no answer within 1500 ms"_s},
          {}},
         {"cut mid-body",
          [] {

@@ -22,8 +22,8 @@ struct HostileCase {
     QString status;
 };
 
-// Answers to /api/generate, for a client that waits at most 500 ms for the head of an answer
-// and for the body of a refusal.
+// Answers to /api/generate, for a client that waits at most 1,500 ms for the head of an answer,
+// and 500 ms for the body of a refusal.
 QList<HostileCase> hostileGenerations();
 // Answers to /api/tags.
 QList<HostileCase> hostileModelLists();
