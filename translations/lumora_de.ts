@@ -215,6 +215,10 @@
         <source>Cancel edit (Esc)</source>
         <translation>Bearbeitung abbrechen (Esc)</translation>
     </message>
+    <message>
+        <source>It is sent with its files again: %1</source>
+        <translation>Die Nachricht wird wieder mit ihren Dateien gesendet: %1</translation>
+    </message>
 </context>
 <context>
     <name>FileReading</name>

@@ -215,6 +215,10 @@
         <source>Cancel edit (Esc)</source>
         <translation>Cancelar edición (Esc)</translation>
     </message>
+    <message>
+        <source>It is sent with its files again: %1</source>
+        <translation>El mensaje se envía de nuevo con sus archivos: %1</translation>
+    </message>
 </context>
 <context>
     <name>FileReading</name>

@@ -215,6 +215,10 @@
         <source>Cancel edit (Esc)</source>
         <translation>Annuler la modification (Échap)</translation>
     </message>
+    <message>
+        <source>It is sent with its files again: %1</source>
+        <translation>Le message est renvoyé avec ses fichiers : %1</translation>
+    </message>
 </context>
 <context>
     <name>FileReading</name>

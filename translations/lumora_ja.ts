@@ -212,6 +212,10 @@
         <source>Cancel edit (Esc)</source>
         <translation>編集をキャンセル（Esc）</translation>
     </message>
+    <message>
+        <source>It is sent with its files again: %1</source>
+        <translation>添付ファイルと一緒にもう一度送信されます: %1</translation>
+    </message>
 </context>
 <context>
     <name>FileReading</name>

@@ -212,6 +212,10 @@
         <source>Cancel edit (Esc)</source>
         <translation>取消编辑（Esc）</translation>
     </message>
+    <message>
+        <source>It is sent with its files again: %1</source>
+        <translation>将再次连同其文件一起发送：%1</translation>
+    </message>
 </context>
 <context>
     <name>FileReading</name>

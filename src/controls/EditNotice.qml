@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Lumora
 
-// Edit mode, above the prompt: sending replaces the message and drops what follows it; the
-// cross (or Esc) leaves without change.
+// Edit mode, above the prompt: sending replaces the message and drops what follows it, and a
+// question sent with files takes them again; the cross (or Esc) leaves without change.
 Rectangle {
     id: root
 
@@ -29,15 +29,34 @@ Rectangle {
             color: PremiumTheme.accent
         }
 
-        Text {
+        ColumnLayout {
             Layout.fillWidth: true
-            text: qsTr("Editing a message: sending replaces it and removes the messages after it.")
-            color: PremiumTheme.textPrimary
-            font.pixelSize: Math.round(13 * PremiumTheme.textScale)
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            spacing: 2
+
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Editing a message: sending replaces it and removes the messages after it.")
+                color: PremiumTheme.textPrimary
+                font.pixelSize: Math.round(13 * PremiumTheme.textScale)
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            Text {
+                objectName: "editFiles"
+                Layout.fillWidth: true
+                visible: root.composer.editingFiles.length > 0
+                text: qsTr("It is sent with its files again: %1")
+                      .arg(root.composer.editingFiles.join(", "))
+                color: PremiumTheme.textSecondary
+                font.pixelSize: Math.round(12 * PremiumTheme.textScale)
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
         }
 
         IconTextButton {

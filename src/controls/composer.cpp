@@ -161,6 +161,15 @@ void Composer::beginEdit(int index) {
     Q_EMIT promptFocusWanted();
 }
 
+QStringList Composer::editingFiles() const {
+    QStringList names;
+    if (!editStillHolds())
+        return names;
+    for (const MessageFile &file : _conversations->messages().at(_edit->index).files)
+        names.append(file.name);
+    return names;
+}
+
 void Composer::cancelEdit() {
     endEdit(true);
 }

@@ -30,6 +30,8 @@ class Composer : public QObject {
     Q_PROPERTY(AttachmentList *attachments READ attachments CONSTANT)
     // The message being edited, or -1.
     Q_PROPERTY(int editingIndex READ editingIndex NOTIFY editingIndexChanged)
+    // The names of the files the question being edited was sent with: they go with it again.
+    Q_PROPERTY(QStringList editingFiles READ editingFiles NOTIFY editingIndexChanged)
     Q_PROPERTY(bool internetEnabled READ internetEnabled WRITE setInternetEnabled NOTIFY
                    internetEnabledChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
@@ -50,6 +52,7 @@ public:
     QStringList attachedFiles() const;
     AttachmentList *attachments() const { return _attachments; }
     int editingIndex() const { return _edit ? _edit->index : -1; }
+    QStringList editingFiles() const;
     bool internetEnabled() const { return _internetEnabled; }
     void setInternetEnabled(bool enabled);
     bool canSend() const { return _canSend; }

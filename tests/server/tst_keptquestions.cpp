@@ -94,9 +94,14 @@ private Q_SLOTS:
         QVERIFY(waitFor(regenerateReply(chat.state)));
         QCOMPARE(lastBody(chat.server), first);
 
-        // Edited to the same words: the question keeps its files.
+        // Edited to the same words: the question keeps its files, as the edit says.
         chat.state.composer()->beginEdit(0);
+        QStringList names;
+        for (const MessageFile &file : records)
+            names.append(file.name);
+        QCOMPARE(chat.state.composer()->editingFiles(), names);
         QVERIFY(chat.ask(u"q"_s));
+        QVERIFY(chat.state.composer()->editingFiles().isEmpty());
         QCOMPARE(lastBody(chat.server), first);
         QCOMPARE(chat.state.conversations()->messages().at(0).files, records);
 
