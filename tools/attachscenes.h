@@ -257,4 +257,9 @@ inline void askAgainNotKept(ChatScreenState &state, QQuickWindow &) {
     (void)QTest::qWaitFor([&] { return !state.generation()->isGenerating(); }, 5000);
 }
 
+// The question sent with files taken back into the prompt to be edited: the notice names them.
+inline void editWithFiles(ChatScreenState &state, QQuickWindow &) {
+    state.composer()->beginEdit(0);
+}
+
 } // namespace attachscenes
