@@ -2,6 +2,7 @@
 #include "attachmentlist.h"
 
 #include "attachments.h"
+#include "keptfiles.h"
 #include "workers.h"
 
 #include <QBuffer>

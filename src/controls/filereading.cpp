@@ -1,6 +1,8 @@
 // Reading an attached file on a worker thread: what it is, and its text.
 #include "filereading.h"
 
+#include "keptfiles.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QLocale>
 #include <QMutex>
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -315,10 +316,6 @@ bool startsImage(const QByteArray &head) {
 
 bool startsPdf(const QByteArray &head) {
     return head.first(std::min<qsizetype>(head.size(), 1024)).contains("%PDF-");
-}
-
-QString fileSizeText(qint64 bytes, int decimals) {
-    return QLocale::c().formattedDataSize(bytes, decimals);
 }
 
 FileReading readAttachedFile(const QString &path, const FileReadingLimits &limits) {

@@ -65,10 +65,6 @@ bool startsImage(const QByteArray &head);
 // Whether `head` starts a PDF: "%PDF-" within its first 1,024 bytes.
 bool startsPdf(const QByteArray &head);
 
-// A size in the binary units the limits are set in: "512 KiB" with no decimals, "5.0 KiB" with
-// one.
-QString fileSizeText(qint64 bytes, int decimals);
-
 // What a picture is sent as: decoded from `device` (a file or bytes; PNG, JPEG, WebP, GIF or BMP,
 // known by its content) with its EXIF orientation
 // applied, scaled down (smoothly) to `limits.imageSide` on its longer side when it is longer,

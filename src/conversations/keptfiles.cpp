@@ -152,6 +152,6 @@ void removeUnusedKeptFiles(const QString &folder, const QSet<QString> &candidate
     }
 }
 
-QString keptFileSizeText(qint64 bytes) {
-    return QLocale::c().formattedDataSize(bytes, 1);
+QString fileSizeText(qint64 bytes, int decimals) {
+    return QLocale::c().formattedDataSize(bytes, decimals);
 }

@@ -66,5 +66,6 @@ void release(const QList<MessageFile> &records);
 void removeUnusedKeptFiles(const QString &folder, const QSet<QString> &candidates,
                            const QSet<QString> &inUse, quint64 mark);
 
-// A kept file's size as the bubble and the Markdown export give it: "21 bytes", "5.0 KiB".
-QString keptFileSizeText(qint64 bytes);
+// A file's size in binary units: "512 KiB" with no decimals, "5.0 KiB" with one; "21 bytes".
+// The chips and the limits give it, the bubble and the Markdown export with one decimal.
+QString fileSizeText(qint64 bytes, int decimals);

@@ -51,7 +51,7 @@ QString sessionToMarkdown(const ChatSession &session) {
             out += u'\n';
         for (const MessageFile &f : m.files)
             out += u"- Attached file: "_s + oneLineName(f.name).trimmed() + u" ("_s +
-                   keptFileSizeText(f.size) + u")\n"_s;
+                   fileSizeText(f.size, 1) + u")\n"_s;
     }
     return out;
 }

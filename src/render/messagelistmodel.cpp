@@ -104,7 +104,7 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const {
             const bool drawn = f.isImage() && !folder.isEmpty() && isSha256Hex(f.sha256);
             files.append(QVariantMap{
                 {u"name"_s, f.name},
-                {u"size"_s, keptFileSizeText(f.size)},
+                {u"size"_s, fileSizeText(f.size, 1)},
                 {u"isImage"_s, f.isImage()},
                 {u"source"_s,
                  drawn ? QUrl::fromLocalFile(QDir(folder).filePath(f.sha256)) : QUrl()}});
