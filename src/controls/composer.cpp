@@ -228,11 +228,9 @@ bool Composer::pastePicture() {
     // The bytes as the clipboard has them, decoded on a worker; a picture only another program
     // can hand over as an image is converted here.
     const QString name = u"Pasted image.png"_s;
-    for (const QString &format : data->formats()) {
-        if (format == u"image/png"_s) {
-            _attachments->addPicture(name, data->data(format));
-            return true;
-        }
+    if (data->hasFormat(u"image/png"_s)) {
+        _attachments->addPicture(name, data->data(u"image/png"_s));
+        return true;
     }
     if (!data->hasImage())
         return false;
