@@ -50,7 +50,7 @@ int main(int argc, char **argv) {
     component.setData("import QtQuick\nimport Lumora\nCodeBlock { width: 1000 }",
                       QUrl(u"qrc:/bench/Block.qml"_s));
 
-    QList<double> firstScreen, whole, holds, frames, beforeDrawing, plainHolds, plainFrames,
+    QList<double> firstScreen, whole, holds, runs, frames, beforeDrawing, plainHolds, plainFrames,
         selectHolds;
     double coldWhole = 0, coldHold = 0;
     for (int round = 0; round <= rounds; ++round) {
@@ -78,8 +78,8 @@ int main(int argc, char **argv) {
             turnFor(50ms);
             plainHolds.append(plainWatch.take());
             plainFrames.append(redraws.times);
-            // And the plain block's first lines selected: any change of a few lines of so long
-            // a TextEdit makes the scene rebuild its list of what to draw.
+            // And the plain block's first lines selected: the text document's own cost of a
+            // selection in so long a text.
             TurnWatch selectWatch;
             auto *codeText = block->findChild<QQuickItem *>(u"codeText"_s);
             QMetaObject::invokeMethod(codeText, "select", Q_ARG(int, 0), Q_ARG(int, 200));
@@ -103,6 +103,7 @@ int main(int argc, char **argv) {
         const double wholeMs = double(since.nsecsElapsed()) / 1e6;
         turnFor(50ms); // the frame that shows the last piece counts too
         const double hold = watch.take();
+        const double run = watch.longestRun();
         if (!colours->coloured()) {
             std::printf("the block was not coloured within 30 s\n");
             return 2;
@@ -115,6 +116,7 @@ int main(int argc, char **argv) {
         firstScreen.append(firstScreenMs);
         whole.append(wholeMs);
         holds.append(hold);
+        runs.append(run);
         frames.append(clock.times);
         beforeDrawing.append(clock.layoutTimes);
     }
@@ -136,6 +138,10 @@ int main(int argc, char **argv) {
     std::printf("  longest hold of the window's thread   median %8.2f ms  max %8.2f ms  (target "
                 "<= 5 ms)\n",
                 h.median, h.max);
+    const FrameFigures r = figuresOf(runs);
+    std::printf(
+        "    the longest the thread itself ran between turns median %6.2f ms  max %6.2f ms\n",
+        r.median, r.max);
     printFrames("  frames meanwhile", fr);
     printFrames("    of which before drawing (colours put on)", figuresOf(beforeDrawing));
     const FrameFigures ph = figuresOf(plainHolds);

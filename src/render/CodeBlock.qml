@@ -132,9 +132,10 @@ Rectangle {
             // Code shows the characters it holds (`->` stays two characters, not an arrow), and
             // Latin text is drawn without the font's shaping rules: several times faster to lay out.
             font.preferShaping: false
-            color: PremiumTheme.textPrimary
+            // With colours, the pieces over it draw the code; it keeps the selection.
+            color: colours.drawn ? "transparent" : PremiumTheme.textPrimary
             selectionColor: Qt.alpha(PremiumTheme.accent, 0.35)
-            selectedTextColor: PremiumTheme.textPrimary
+            selectedTextColor: colours.drawn ? "transparent" : PremiumTheme.textPrimary
             Accessible.role: Accessible.StaticText
             Accessible.name: root.code
             Accessible.selectableText: true
@@ -158,6 +159,17 @@ Rectangle {
             code: root.code
             tag: root.hasLanguage ? root.language : ""
             active: PremiumTheme.codeColoured
+            piece: Component {
+                TextEdit {
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.NoWrap
+                    readOnly: true
+                    enabled: false // the code's own TextEdit under it takes the pointer
+                    font: codeText.font
+                    color: PremiumTheme.textPrimary
+                    Accessible.ignored: true
+                }
+            }
         }
 
         WheelHandler {

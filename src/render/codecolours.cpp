@@ -4,12 +4,15 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QQmlComponent>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +27,10 @@ qsizetype commonStart(QStringView a, QStringView b) {
     return i;
 }
 
+// A TextEdit given a text longer than this builds the scene of only the lines in its viewport
+// (Qt decides so when the text is set whole).
+constexpr qsizetype largeText = 10000;
+
 } // namespace
 
 CodeColours::CodeColours(QQuickItem *parent)
@@ -36,14 +43,20 @@ CodeColours::CodeColours(QQuickItem *parent)
 CodeColours::~CodeColours() {
     if (_version > 0)
         CodeColourThread::instance()->forget(quintptr(this));
+    dropPieces();
 }
 
 void CodeColours::setTarget(QQuickItem *target) {
     if (_target == target)
         return;
+    dropPieces();
+    if (_target)
+        disconnect(_target, nullptr, this, nullptr);
     _target = target;
-    _slots.clear();
-    _takeOff.clear();
+    drawOnlyWhatShows();
+    // Text laid out anew (a new size of type): the pieces move with its lines.
+    if (_target)
+        connect(_target, &QQuickItem::heightChanged, this, &QQuickItem::polish);
     if (_active && _target)
         _shown = _target->property("text").toString();
     changed(true);
@@ -59,15 +72,10 @@ void CodeColours::setCode(const QString &code) {
     _cuts.append({_version, same});
     if (_cuts.size() > 64)
         _cuts.removeFirst();
-    for (auto it = _slots.begin(); it != _slots.end();) {
-        if (it->piece.to > same) {
-            if (it->shown)
-                _takeOff.append({it->piece.from, std::min(it->piece.to, same)});
-            it = _slots.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = _slots.begin(); it != _slots.end();)
+        it = it->to > same ? _slots.erase(it) : std::next(it);
+    for (Piece &piece : _pieces)
+        piece.dirty = piece.dirty || piece.to >= same;
     changed(false);
     Q_EMIT codeChanged();
 }
@@ -92,25 +100,55 @@ void CodeColours::setActive(bool active) {
     Q_EMIT activeChanged();
 }
 
-QTextDocument *CodeColours::document() const {
-    if (!_target)
+void CodeColours::setPiece(QQmlComponent *piece) {
+    if (_piece == piece)
+        return;
+    dropPieces();
+    _piece = piece;
+    polish();
+    Q_EMIT pieceChanged();
+}
+
+QTextDocument *CodeColours::documentOf(QQuickItem *textEdit) {
+    if (!textEdit)
         return nullptr;
-    auto *quickDocument = _target->property("textDocument").value<QQuickTextDocument *>();
+    auto *quickDocument = textEdit->property("textDocument").value<QQuickTextDocument *>();
     return quickDocument ? quickDocument->textDocument() : nullptr;
+}
+
+QTextDocument *CodeColours::document() const {
+    return documentOf(_target);
 }
 
 void CodeColours::componentComplete() {
     QQuickItem::componentComplete();
+    drawOnlyWhatShows();
     polish();
+}
+
+void CodeColours::drawOnlyWhatShows() {
+    // A long TextEdit builds only the lines in its viewport, but the view that clips the code (to
+    // scroll it sideways) would be that viewport, as high as the whole code. It is not what the
+    // code is seen through: the list or window around it is. So a block of thousands of lines
+    // has only a screenful of them in the scene, and a change of a few lines does not make the
+    // scene walk all the others. (Its clip stays; it only no longer counts as a viewport.)
+    if (!_target)
+        return;
+    for (QQuickItem *item = _target->parentItem(); item; item = item->parentItem()) {
+        if (item->flags().testFlag(ItemIsViewport)) {
+            item->setFlag(ItemIsViewport, false);
+            return;
+        }
+    }
 }
 
 void CodeColours::itemChange(ItemChange change, const ItemChangeData &data) {
     if (change == ItemSceneChange) {
         disconnect(_frames);
-        // Scrolled: pieces coming near get their colours, those far away lose them.
+        // Scrolled: pieces coming near are made and coloured, those far away dropped.
         if (data.window)
             _frames = connect(data.window, &QQuickWindow::afterAnimating, this, [this] {
-                if (!_target || (_slots.isEmpty() && _takeOff.isEmpty()))
+                if (!_target || !_active)
                     return;
                 const qreal y = _target->mapToScene(QPointF(0, 0)).y();
                 if (y != _lastY) {
@@ -122,19 +160,14 @@ void CodeColours::itemChange(ItemChange change, const ItemChangeData &data) {
     QQuickItem::itemChange(change, data);
 }
 
-void CodeColours::takeAllOff() {
-    for (const Slot &slot : std::as_const(_slots))
-        if (slot.shown)
-            _takeOff.append({slot.piece.from, slot.piece.to});
-    _slots.clear();
-}
-
 void CodeColours::changed(bool startsOver) {
     if (startsOver) {
-        // Colours of other code: taken off as the new ones go on (or off at once when off).
+        // Colours of other code: the pieces lose them as the new ones come.
         _acceptFrom = _version + 1;
-        takeAllOff();
+        _slots.clear();
         _cuts.clear();
+        for (Piece &piece : _pieces)
+            piece.dirty = true;
         if (_version > 0) // what the thread kept of the block no longer counts
             CodeColourThread::instance()->forget(quintptr(this));
         if (!_language.isEmpty()) {
@@ -159,6 +192,10 @@ void CodeColours::showCode() {
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.insertText(_code.sliced(same));
     _shown = _code;
+    // As the TextEdit decides when given its text whole.
+    const bool large = _code.size() > largeText;
+    if (_target->flags().testFlag(ItemObservesViewport) != large)
+        _target->setFlag(ItemObservesViewport, large);
 }
 
 void CodeColours::ask() {
@@ -179,7 +216,7 @@ void CodeColours::ask() {
                                            }});
 }
 
-bool CodeColours::inWindow(Range &seen, Range &near, Range &kept) const {
+bool CodeColours::inWindow(Lines &seen, Lines &near, Lines &kept) const {
     if (!_target || !_target->window() || _target->height() <= 0)
         return false;
     const QTextDocument *doc = document();
@@ -191,21 +228,165 @@ bool CodeColours::inWindow(Range &seen, Range &near, Range &kept) const {
     // (a hit test would walk the lines).
     const int lines = doc->blockCount();
     const qreal lineHeight = _target->height() / std::max(1, lines);
-    const auto at = [&](qreal y) {
-        const int line = std::clamp(int(y / lineHeight), 0, lines - 1);
-        return qsizetype(doc->findBlockByNumber(line).position());
-    };
-    const auto range = [&](qreal above, qreal below) {
-        const qreal from = top - above * height;
-        const qreal to = top + (1 + below) * height;
+    const auto range = [&](qreal around) {
+        const qreal from = top - around * height;
+        const qreal to = top + (1 + around) * height;
         if (to < 0 || from > _target->height())
-            return Range{-1, -1}; // nowhere near
-        return Range{at(from), at(to + lineHeight) + 1};
+            return Lines{}; // nowhere near
+        return Lines{std::clamp(int(from / lineHeight), 0, lines),
+                     std::clamp(int(to / lineHeight) + 1, 0, lines)};
     };
-    seen = range(0, 0);
-    near = range(1, 1);
-    kept = range(3, 3);
+    seen = range(0);
+    near = range(1);
+    kept = range(3);
     return true;
+}
+
+CodeColours::Piece *CodeColours::makePiece(int index) {
+    QTextDocument *doc = document();
+    const int firstLine = index * linesPerPiece;
+    const QTextBlock first = doc->findBlockByNumber(firstLine);
+    if (!first.isValid() || !_piece->isReady())
+        return nullptr;
+    QObject *made = _piece->beginCreate(_piece->creationContext());
+    auto *item = qobject_cast<QQuickItem *>(made);
+    if (!item) {
+        delete made;
+        return nullptr;
+    }
+    item->setParent(this);
+    item->setParentItem(_target->parentItem());
+    _piece->completeCreate();
+    Piece &piece = _pieces[index];
+    piece.item = item;
+    piece.from = -1; // its text is set as the others' are kept up to date
+    piece.dirty = true;
+    return &piece;
+}
+
+namespace {
+
+void drop(QQuickItem *item) {
+    if (!item)
+        return;
+    item->setParentItem(nullptr);
+    item->deleteLater();
+}
+
+} // namespace
+
+void CodeColours::dropPieces() {
+    for (const Piece &piece : std::as_const(_pieces))
+        drop(piece.item);
+    _pieces.clear();
+}
+
+bool CodeColours::placePieces(const Lines &seen, const Lines &near, const Lines &kept,
+                              const QElapsedTimer &spent) {
+    // Far from the window: dropped.
+    for (auto it = _pieces.begin(); it != _pieces.end();) {
+        const int first = it.key() * linesPerPiece;
+        if (!it->item || first + linesPerPiece <= kept.from || first >= kept.to) {
+            drop(it->item);
+            it = _pieces.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    QTextDocument *doc = document();
+    const int lines = doc->blockCount();
+    bool all = true;
+    const auto place = [&](const Lines &range, bool now) {
+        if (range.to <= range.from)
+            return;
+        for (int index = range.from / linesPerPiece; index * linesPerPiece < range.to; ++index) {
+            Piece *piece = nullptr;
+            if (auto it = _pieces.find(index); it != _pieces.end()) {
+                piece = &*it;
+            } else if (now || spent.elapsed() < applyBudgetMs) {
+                piece = makePiece(index);
+            } else {
+                all = false;
+                continue;
+            }
+            if (!piece)
+                continue;
+            // Its text: its lines of the code as it is now (the last piece grows with the code).
+            const QTextBlock first = doc->findBlockByNumber(index * linesPerPiece);
+            const QTextBlock last =
+                doc->findBlockByNumber(std::min((index + 1) * linesPerPiece, lines) - 1);
+            const qsizetype from = first.position();
+            const qsizetype to =
+                std::min(qsizetype(last.position() + last.length() - 1), _code.size());
+            if (piece->from != from || piece->to != to || piece->dirty) {
+                const QStringView text = QStringView(_code).sliced(from, to - from);
+                if (piece->item->property("text").toString() != text)
+                    piece->item->setProperty("text", text.toString());
+                piece->from = from;
+                piece->to = to;
+                piece->dirty = true;
+            }
+            // Over its lines of the TextEdit (which move when the text's size changes).
+            piece->item->setPosition(
+                _target->position() +
+                QPointF(0, doc->documentLayout()->blockBoundingRect(first).top()));
+        }
+    };
+    place(seen, true);
+    place(near, false);
+    return all;
+}
+
+bool CodeColours::putColours(Piece &piece) {
+    QTextDocument *doc = documentOf(piece.item);
+    if (!doc)
+        return false;
+    // The spans of its code, and whether all of it has been coloured.
+    QList<CodeSpan> spans;
+    qsizetype covered = piece.from;
+    auto it = _slots.upperBound(piece.from);
+    if (it != _slots.begin())
+        --it;
+    for (; it != _slots.end() && it->from < piece.to; ++it) {
+        if (it->to <= piece.from)
+            continue;
+        if (it->from <= covered)
+            covered = std::max(covered, it->to);
+        for (const CodeSpan &span : std::as_const(it->spans))
+            if (span.start < piece.to && span.start + span.length > piece.from)
+                spans.append(span);
+    }
+    qsizetype next = 0;
+    qsizetype dirtyFrom = -1;
+    qsizetype dirtyTo = -1;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block.length() > longestColouredLine)
+            continue;
+        const qsizetype start = piece.from + block.position();
+        const qsizetype end = start + block.length();
+        while (next < spans.size() && spans[next].start + spans[next].length <= start)
+            ++next;
+        QList<QTextLayout::FormatRange> ranges;
+        for (qsizetype i = next; i < spans.size() && spans[i].start < end; ++i) {
+            const CodeSpan &span = spans[i];
+            const qsizetype a = std::max(span.start, start);
+            const qsizetype b = std::min(span.start + span.length, end);
+            if (b > a)
+                ranges.append({int(a - start), int(b - a), _formats[int(span.style)]});
+        }
+        // A line coloured as it was stays as it is.
+        if (ranges == block.layout()->formats())
+            continue;
+        block.layout()->setFormats(ranges);
+        Q_EMIT doc->documentLayout()->updateBlock(block);
+        if (dirtyFrom < 0)
+            dirtyFrom = block.position();
+        dirtyTo = block.position() + block.length();
+    }
+    // Only the lines whose colours changed are laid out again.
+    if (dirtyFrom >= 0)
+        doc->markContentsDirty(int(dirtyFrom), int(dirtyTo - dirtyFrom));
+    return covered >= piece.to;
 }
 
 void CodeColours::updatePolish() {
@@ -216,64 +397,47 @@ void CodeColours::updatePolish() {
         if (!_asked && _target)
             ask();
     }
-    Range seen, near, kept;
-    const bool placed = inWindow(seen, near, kept);
-    const auto meets = [](const CodeColourThread::Piece &p, const Range &r) {
-        return p.to > r.from && p.from < r.to;
-    };
-    const auto wanted = [&](const Slot &s, const Range &r) {
-        return (!s.shown || s.stale) && meets(s.piece, r);
-    };
-
-    // In this frame's share: pieces in view, then near it, then colours to take off.
+    Lines seen, near, kept;
+    if (!_active || !_piece || !_target || !inWindow(seen, near, kept)) {
+        if (!_active || !_piece || !_target) {
+            dropPieces();
+            setDrawn(false);
+        }
+        return;
+    }
+    // The pieces in view are there before the frame that shows them; in this frame's share,
+    // those near it, and the colours of pieces in view, then of those near it.
     QElapsedTimer spent;
     spent.start();
-    const auto left = [&] { return spent.elapsed() < applyBudgetMs; };
-    bool more = false;
-    if (placed) {
-        for (const Range &r : {seen, near}) {
-            for (Slot &slot : _slots) {
-                if (!wanted(slot, r))
-                    continue;
-                if (!left()) {
-                    more = true;
-                    break;
-                }
-                put(slot.piece.from, slot.piece.to, slot.piece.spans);
-                slot.shown = true;
-                slot.stale = false;
+    bool nearDone = placePieces(seen, near, kept, spent);
+    bool more = !nearDone;
+    setDrawn(true);
+
+    for (const Lines &range : {seen, near}) {
+        for (auto it = _pieces.begin(); it != _pieces.end(); ++it) {
+            const int first = it.key() * linesPerPiece;
+            if (!it->dirty || first + linesPerPiece <= range.from || first >= range.to)
+                continue;
+            if (spent.elapsed() >= applyBudgetMs) {
+                more = true;
+                nearDone = false;
+                break;
             }
+            it->dirty = !putColours(*it);
+            nearDone = nearDone && !it->dirty;
         }
-    }
-    while (!_takeOff.isEmpty() && left()) {
-        const Range r = _takeOff.takeLast();
-        put(r.from, r.to, {});
-    }
-    more = more || !_takeOff.isEmpty();
-    for (Slot &slot : _slots) {
-        if (!slot.shown || (placed && meets(slot.piece, kept)))
-            continue;
-        if (!left()) {
-            more = true;
-            break;
-        }
-        put(slot.piece.from, slot.piece.to, {});
-        slot.shown = false;
     }
     if (more)
         QMetaObject::invokeMethod(this, &QQuickItem::polish, Qt::QueuedConnection);
-    bool nearDone = placed;
-    for (const Slot &slot : std::as_const(_slots))
-        nearDone = nearDone && !wanted(slot, near);
-    setColoured(_active && _asked && nearDone && allReceived());
+    setColoured(_asked && nearDone && allReceived());
 }
 
 bool CodeColours::allReceived() const {
     qsizetype covered = 0;
-    for (const Slot &slot : _slots) {
-        if (slot.piece.from != covered)
+    for (const CodeColourThread::Piece &slot : _slots) {
+        if (slot.from != covered)
             return false;
-        covered = slot.piece.to;
+        covered = slot.to;
     }
     return covered >= _code.size() && !_code.isEmpty();
 }
@@ -286,59 +450,13 @@ void CodeColours::received(const CodeColourThread::Piece &piece) {
         if (version >= piece.version && piece.to > same)
             return;
     // A piece coloured again (the last one, as the code grew) replaces the one before.
-    const auto it = _slots.constFind(piece.from);
-    if (it != _slots.cend() && it->shown && piece.to < it->piece.to)
-        _takeOff.append({piece.to, it->piece.to});
-    _slots.insert(piece.from, {piece, false, false});
+    for (auto it = _slots.lowerBound(piece.from); it != _slots.end() && it->from < piece.to;)
+        it = _slots.erase(it);
+    _slots.insert(piece.from, piece);
+    for (Piece &drawn : _pieces)
+        if (drawn.to >= piece.from && drawn.from < piece.to)
+            drawn.dirty = true;
     polish();
-}
-
-void CodeColours::put(qsizetype from, qsizetype until, const QList<CodeSpan> &spans) {
-    QTextDocument *doc = document();
-    if (!doc)
-        return;
-    const qsizetype length = doc->characterCount() - 1; // without the document's last separator
-    const qsizetype to = std::min(until, length);
-    if (from >= to)
-        return;
-    qsizetype next = 0;
-    // Only the lines whose colours change are laid out again, in runs.
-    qsizetype dirtyFrom = -1;
-    qsizetype dirtyTo = -1;
-    const auto layOutDirty = [&] {
-        if (dirtyFrom >= 0)
-            doc->markContentsDirty(int(dirtyFrom), int(dirtyTo - dirtyFrom));
-        dirtyFrom = -1;
-    };
-    for (QTextBlock block = doc->findBlock(int(from)); block.isValid() && block.position() < to;
-         block = block.next()) {
-        const qsizetype start = block.position();
-        const qsizetype end = start + block.length();
-        if (block.length() > longestColouredLine) {
-            layOutDirty();
-            continue;
-        }
-        while (next < spans.size() && spans[next].start + spans[next].length <= start)
-            ++next;
-        QList<QTextLayout::FormatRange> ranges;
-        for (qsizetype i = next; i < spans.size() && spans[i].start < end; ++i) {
-            const CodeSpan &span = spans[i];
-            const qsizetype a = std::max(span.start, start);
-            const qsizetype b = std::min(span.start + span.length, end);
-            if (b > a)
-                ranges.append({int(a - start), int(b - a), _formats[int(span.style)]});
-        }
-        // A line coloured as it was (the lines before the new ones of growing code) stays.
-        if (ranges == block.layout()->formats())
-            continue;
-        block.layout()->setFormats(ranges);
-        // The TextEdit draws the line anew.
-        Q_EMIT doc->documentLayout()->updateBlock(block);
-        if (dirtyFrom < 0)
-            dirtyFrom = start;
-        dirtyTo = end;
-    }
-    layOutDirty();
 }
 
 void CodeColours::paletteChanged() {
@@ -350,15 +468,12 @@ void CodeColours::paletteChanged() {
             format.setForeground(QColor::fromRgba(scheme.colour(CodeStyle(style))));
         _formats.append(format);
     }
-    bool any = false;
-    for (Slot &slot : _slots) {
-        slot.stale = slot.shown;
-        any = any || slot.shown;
-    }
-    if (any) {
-        setColoured(false);
-        polish();
-    }
+    if (_pieces.isEmpty())
+        return;
+    for (Piece &piece : _pieces)
+        piece.dirty = true;
+    setColoured(false);
+    polish();
 }
 
 void CodeColours::setColoured(bool coloured) {
@@ -368,17 +483,41 @@ void CodeColours::setColoured(bool coloured) {
     Q_EMIT colouredChanged();
 }
 
+void CodeColours::setDrawn(bool drawn) {
+    if (_drawn == drawn)
+        return;
+    _drawn = drawn;
+    Q_EMIT drawnChanged();
+}
+
 QList<CodeSpan> CodeColours::colouredSpans() const {
     QList<CodeSpan> spans;
-    for (const Slot &slot : _slots)
-        spans.append(slot.piece.spans);
+    for (const CodeColourThread::Piece &slot : _slots)
+        spans.append(slot.spans);
     return spans;
 }
 
 bool CodeColours::shownAt(qsizetype position) const {
-    auto it = _slots.upperBound(position);
-    if (it == _slots.cbegin())
-        return false;
-    --it;
-    return it->shown && position < it->piece.to;
+    for (const Piece &piece : _pieces)
+        if (position >= piece.from && position < std::max(piece.to, piece.from + 1))
+            return !piece.dirty;
+    return false;
+}
+
+QColor CodeColours::colourShownAt(qsizetype position) const {
+    for (const Piece &piece : _pieces) {
+        if (position < piece.from || position >= piece.to)
+            continue;
+        const QTextDocument *doc = documentOf(piece.item);
+        if (!doc)
+            return {};
+        const QTextBlock block = doc->findBlock(int(position - piece.from));
+        const int at = int(position - piece.from - block.position());
+        for (const QTextLayout::FormatRange &r : block.layout()->formats())
+            if (at >= r.start && at < r.start + r.length &&
+                r.format.hasProperty(QTextFormat::ForegroundBrush))
+                return r.format.foreground().color();
+        return {};
+    }
+    return {};
 }

@@ -3,6 +3,11 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // What the thread keeps of a block between its requests: the code last coloured, the language
@@ -218,6 +223,12 @@ CodeColourThread::CodeColourThread()
     _worker->moveToThread(_thread);
     // The engine is made, used and destroyed on the thread.
     connect(_thread, &QThread::finished, _worker, &QObject::deleteLater);
+    // Colours are worth less than a smooth window: the thread gives way to the window's when
+    // both want the processor (Qt's priorities do nothing for ordinary threads on Linux).
+#ifdef Q_OS_LINUX
+    const auto giveWay = [] { setpriority(PRIO_PROCESS, gettid(), 10); };
+    connect(_thread, &QThread::started, _worker, giveWay, Qt::DirectConnection);
+#endif
     _thread->start(QThread::LowPriority);
 }
 

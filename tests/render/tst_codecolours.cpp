@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickTextDocument>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -24,23 +25,20 @@ QTextDocument *documentOf(QQuickItem *codeText) {
     return codeText->property("textDocument").value<QQuickTextDocument *>()->textDocument();
 }
 
-// The colour the text shows at `position`: its own unless a colour was put on it.
-QColor colourAt(QTextDocument *document, int position, const QColor &plain) {
-    const QTextBlock block = document->findBlock(position);
-    for (const QTextLayout::FormatRange &r : block.layout()->formats()) {
-        const int at = position - block.position();
-        if (at >= r.start && at < r.start + r.length &&
-            r.format.hasProperty(QTextFormat::ForegroundBrush))
-            return r.format.foreground().color();
-    }
-    return plain;
-}
-
 bool anyColoursOn(QTextDocument *document) {
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
         if (!b.layout()->formats().isEmpty())
             return true;
     return false;
+}
+
+// How many colours an image holds: a blank card shows two or three.
+int coloursIn(const QImage &image) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            seen.insert(image.pixel(x, y));
+    return int(seen.size());
 }
 
 QColor schemed(CodeStyle style) {
@@ -69,19 +67,22 @@ private Q_SLOTS:
         const QImage plain = harness.window.grabWindow();
         QVERIFY(!anyColoursOn(documentOf(codeText)));
 
-        // On: coloured, the text itself unchanged.
+        // On: coloured, drawn over the code's own text, which is unchanged and hidden.
         PremiumTheme::setCodeColoured(true);
         auto *colours = block->findChild<CodeColours *>();
         QTRY_VERIFY_WITH_TIMEOUT(colours->coloured(), 15000);
         QVERIFY(harness.frame());
         QCOMPARE(codeText->property("text").toString(), code);
-        QCOMPARE(colourAt(documentOf(codeText), 0, Qt::black), schemed(CodeStyle::Keyword));
+        QVERIFY(!anyColoursOn(documentOf(codeText)));
+        QCOMPARE(codeText->property("color").value<QColor>().alpha(), 0);
+        QCOMPARE(colours->colourShownAt(0), schemed(CodeStyle::Keyword));
         QVERIFY(harness.window.grabWindow() != plain);
 
         // Off again: exactly as before.
         PremiumTheme::setCodeColoured(false);
         QVERIFY(harness.frame());
         QVERIFY(harness.frame());
+        QCOMPARE(colours->pieceCount(), 0);
         QVERIFY(!anyColoursOn(documentOf(codeText)));
         QCOMPARE(harness.window.grabWindow(), plain);
     }
@@ -99,13 +100,12 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(codeText, "copy");
         QCOMPARE(QGuiApplication::clipboard()->text(), code);
         const int string = int(code.indexOf(u'"'));
-        QCOMPARE(colourAt(documentOf(codeText), string, Qt::black), schemed(CodeStyle::String));
-        QCOMPARE(colourAt(documentOf(codeText), int(code.indexOf(u'#')), Qt::black),
-                 schemed(CodeStyle::Comment));
+        QCOMPARE(colours->colourShownAt(string), schemed(CodeStyle::String));
+        QCOMPARE(colours->colourShownAt(code.indexOf(u'#')), schemed(CodeStyle::Comment));
 
         // A change of palette recolours with the other scheme.
         PremiumTheme::setPalette(PremiumThemePalette::dark);
-        QTRY_COMPARE(colourAt(documentOf(codeText), string, Qt::black),
+        QTRY_COMPARE(colours->colourShownAt(string),
                      QColor::fromRgba(CodeScheme::dark.colour(CodeStyle::String)));
         PremiumTheme::setPalette(PremiumThemePalette::light);
     }
@@ -131,9 +131,9 @@ private Q_SLOTS:
         QTextDocument *document = documentOf(harness.find("codeText"));
         const int inComment = int(code.lastIndexOf(u"over many"));
         QVERIFY(document->findBlock(inComment).blockNumber() >= 32); // past the first piece
-        QCOMPARE(colourAt(document, inComment, Qt::black), schemed(CodeStyle::Comment));
-        // The last lines, screens below the window, are coloured but their colours wait until
-        // they come near it: the scene holds the coloured runs of a few screens only.
+        QCOMPARE(colours->colourShownAt(inComment), schemed(CodeStyle::Comment));
+        // The last lines, screens below the window, are coloured but drawn only when they come
+        // near it: the scene holds the lines of a few screens only.
         const qsizetype last = code.lastIndexOf(u"return");
         const QList<CodeSpan> spans = colours->colouredSpans();
         QVERIFY(std::any_of(spans.cbegin(), spans.cend(), [&](const CodeSpan &s) {
@@ -141,7 +141,20 @@ private Q_SLOTS:
         }));
         QVERIFY(colours->shownAt(0));
         QVERIFY(!colours->shownAt(last));
-        QCOMPARE(colourAt(document, int(last), Qt::black), Qt::black);
+        QVERIFY(!colours->colourShownAt(last).isValid());
+        QVERIFY(colours->pieceCount() * CodeColours::linesPerPiece < document->blockCount());
+
+        // Scrolled to its end: the last lines are drawn coloured, those far above dropped.
+        block->setY(harness.window.height() - block->height());
+        QTRY_VERIFY_WITH_TIMEOUT(colours->shownAt(last), 5000);
+        QCOMPARE(colours->colourShownAt(last), schemed(CodeStyle::Keyword));
+        QVERIFY(harness.frame());
+        QVERIFY(coloursIn(harness.window.grabWindow()) > 3); // drawn, not clipped away
+        QVERIFY(!colours->shownAt(0));
+        // No more pieces than the window and three windows above it hold.
+        const qreal lineHeight = harness.find("codeText")->height() / document->blockCount();
+        const int windowLines = int(harness.window.height() / lineHeight) + 1;
+        QVERIFY(colours->pieceCount() <= 4 * windowLines / CodeColours::linesPerPiece + 2);
     }
 
     void growingCodeKeepsItsTextAndColoursItsNewLines() {
@@ -170,10 +183,8 @@ private Q_SLOTS:
         block->setProperty("code", code);
         QTRY_VERIFY_WITH_TIMEOUT(colours->coloured(), 15000);
         QCOMPARE(document->toPlainText(), code);
-        QCOMPARE(colourAt(document, int(code.lastIndexOf(u"return")), Qt::black),
-                 schemed(CodeStyle::Keyword));
-        QCOMPARE(colourAt(document, int(code.lastIndexOf(u"\"x\"")), Qt::black),
-                 schemed(CodeStyle::String));
+        QCOMPARE(colours->colourShownAt(code.lastIndexOf(u"return")), schemed(CodeStyle::Keyword));
+        QCOMPARE(colours->colourShownAt(code.lastIndexOf(u"\"x\"")), schemed(CodeStyle::String));
     }
 };
 
