@@ -256,6 +256,7 @@ CodeColours::Piece *CodeColours::makePiece(int index) {
     }
     item->setParent(this);
     item->setParentItem(_target->parentItem());
+    item->setVisible(_drawn); // until the pieces take over, the TextEdit draws the code
     _piece->completeCreate();
     Piece &piece = _pieces[index];
     piece.item = item;
@@ -332,7 +333,9 @@ bool CodeColours::placePieces(const Lines &seen, const Lines &near, const Lines 
                 QPointF(0, doc->documentLayout()->blockBoundingRect(first).top()));
         }
     };
-    place(seen, true);
+    // Until the pieces draw the code, the TextEdit does, and those in view are made a frame's
+    // share at a time too; after, each one needed in view is made at once.
+    place(seen, _drawn);
     place(near, false);
     return all;
 }
@@ -405,13 +408,26 @@ void CodeColours::updatePolish() {
         }
         return;
     }
-    // The pieces in view are there before the frame that shows them; in this frame's share,
-    // those near it, and the colours of pieces in view, then of those near it.
+    // Pieces in view, then near it, and their colours, in this frame's share.
     QElapsedTimer spent;
     spent.start();
     bool nearDone = placePieces(seen, near, kept, spent);
     bool more = !nearDone;
-    setDrawn(true);
+    if (!_drawn) {
+        // The pieces take over from the TextEdit in one frame, once all those in view are made;
+        // their colours come in the frames after, so that frame only swaps what draws the code.
+        bool ready = true;
+        for (int index = seen.from / linesPerPiece; index * linesPerPiece < seen.to; ++index)
+            ready = ready && _pieces.contains(index);
+        if (ready) {
+            for (const Piece &piece : std::as_const(_pieces))
+                piece.item->setVisible(true);
+            setDrawn(true);
+        }
+        QMetaObject::invokeMethod(this, &QQuickItem::polish, Qt::QueuedConnection);
+        setColoured(false);
+        return;
+    }
 
     for (const Lines &range : {seen, near}) {
         for (auto it = _pieces.begin(); it != _pieces.end(); ++it) {
