@@ -3,8 +3,10 @@
 // piece coloured, those in and near the window on screen), and the longest the window's thread
 // went without turning its event loop meanwhile. Targets: the block
 // coloured within 100 ms, no hold above 5 ms. The first round also loads highlight.js; the median
-// and worst of the rounds after it (10 unless given as the first argument).
+// and worst of the rounds after it (10 unless given as the first argument). For comparison, the
+// time highlight.js alone takes for such a block, without a window.
 #include "benchscreen.h"
+#include "codecolouring.h"
 #include "codecolours.h"
 #include "premiumtheme.h"
 
@@ -31,6 +33,25 @@ QString makeCode(int lines, int seed) {
     return code;
 }
 
+// The library alone: the code coloured by highlight.js in pieces as the thread colours it, on
+// this thread, with no window; the floor under the whole block's time.
+double libraryMs(CodeColouring &colouring, const QString &code) {
+    QElapsedTimer took;
+    took.start();
+    CodeColouring::State state;
+    for (qsizetype from = 0; from < code.size();) {
+        qsizetype to = from;
+        for (qsizetype line = 0; line < CodeColourThread::linesPerPiece && to < code.size();
+             ++line) {
+            const qsizetype feed = code.indexOf(u'\n', to);
+            to = feed < 0 ? code.size() : feed + 1;
+        }
+        state = colouring.colour(QStringView(code).sliced(from, to - from), u"cpp"_s, state).end;
+        from = to;
+    }
+    return double(took.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -40,6 +61,17 @@ int main(int argc, char **argv) {
     setUpApplication(app);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     const int lines = 5000;
+
+    QList<double> library;
+    {
+        CodeColouring colouring;
+        colouring.load();
+        for (int round = 0; round <= rounds; ++round) {
+            const double ms = libraryMs(colouring, makeCode(lines, 1000 + round));
+            if (round > 0) // the first warms the engine up
+                library.append(ms);
+        }
+    }
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/"_s);
@@ -135,6 +167,10 @@ int main(int argc, char **argv) {
     std::printf("  until the whole block is coloured     median %8.1f ms  max %8.1f ms  (target "
                 "<= 100 ms)\n",
                 w.median, w.max);
+    const FrameFigures lib = figuresOf(library);
+    std::printf("    of which highlight.js alone, no window, one thread: median %8.1f ms  max "
+                "%8.1f ms\n",
+                lib.median, lib.max);
     std::printf("  longest hold of the window's thread   median %8.2f ms  max %8.2f ms  (target "
                 "<= 5 ms)\n",
                 h.median, h.max);
