@@ -411,12 +411,14 @@ void CodeColours::updatePolish() {
     // Pieces in view, then near it, and their colours, in this frame's share.
     QElapsedTimer spent;
     spent.start();
+    const qsizetype made = _pieces.size();
     bool nearDone = placePieces(seen, near, kept, spent);
     bool more = !nearDone;
     if (!_drawn) {
-        // The pieces take over from the TextEdit in one frame, once all those in view are made;
-        // their colours come in the frames after, so that frame only swaps what draws the code.
-        bool ready = true;
+        // The pieces take over from the TextEdit in one frame, once all those in view were made
+        // (and laid out) in frames before; their colours come in the frames after, so that frame
+        // only swaps what draws the code.
+        bool ready = _pieces.size() == made;
         for (int index = seen.from / linesPerPiece; index * linesPerPiece < seen.to; ++index)
             ready = ready && _pieces.contains(index);
         if (ready) {
