@@ -256,7 +256,6 @@ CodeColours::Piece *CodeColours::makePiece(int index) {
     }
     item->setParent(this);
     item->setParentItem(_target->parentItem());
-    item->setVisible(_drawn); // until the pieces take over, the TextEdit draws the code
     _piece->completeCreate();
     Piece &piece = _pieces[index];
     piece.item = item;
@@ -333,9 +332,7 @@ bool CodeColours::placePieces(const Lines &seen, const Lines &near, const Lines 
                 QPointF(0, doc->documentLayout()->blockBoundingRect(first).top()));
         }
     };
-    // Until the pieces draw the code, the TextEdit does, and those in view are made a frame's
-    // share at a time too; after, each one needed in view is made at once.
-    place(seen, _drawn);
+    place(seen, true);
     place(near, false);
     return all;
 }
@@ -408,28 +405,13 @@ void CodeColours::updatePolish() {
         }
         return;
     }
-    // Pieces in view, then near it, and their colours, in this frame's share.
+    // The pieces in view are there before the frame that shows them; in this frame's share,
+    // those near it, and the colours of pieces in view, then of those near it.
     QElapsedTimer spent;
     spent.start();
-    const qsizetype made = _pieces.size();
     bool nearDone = placePieces(seen, near, kept, spent);
     bool more = !nearDone;
-    if (!_drawn) {
-        // The pieces take over from the TextEdit in one frame, once all those in view were made
-        // (and laid out) in frames before; their colours come in the frames after, so that frame
-        // only swaps what draws the code.
-        bool ready = _pieces.size() == made;
-        for (int index = seen.from / linesPerPiece; index * linesPerPiece < seen.to; ++index)
-            ready = ready && _pieces.contains(index);
-        if (ready) {
-            for (const Piece &piece : std::as_const(_pieces))
-                piece.item->setVisible(true);
-            setDrawn(true);
-        }
-        QMetaObject::invokeMethod(this, &QQuickItem::polish, Qt::QueuedConnection);
-        setColoured(false);
-        return;
-    }
+    setDrawn(true);
 
     for (const Lines &range : {seen, near}) {
         for (auto it = _pieces.begin(); it != _pieces.end(); ++it) {
