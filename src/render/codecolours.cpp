@@ -132,10 +132,11 @@ void CodeColours::drawOnlyWhatShows() {
     // code is seen through: the list or window around it is. So a block of thousands of lines
     // has only a screenful of them in the scene, and a change of a few lines does not make the
     // scene walk all the others. (Its clip stays; it only no longer counts as a viewport.)
+    // Only that view: the list around it stays the viewport (and this runs more than once).
     if (!_target)
         return;
     for (QQuickItem *item = _target->parentItem(); item; item = item->parentItem()) {
-        if (item->flags().testFlag(ItemIsViewport)) {
+        if (item->inherits("QQuickFlickable")) {
             item->setFlag(ItemIsViewport, false);
             return;
         }

@@ -18,10 +18,10 @@ class QTextDocument;
 // made from `piece` (a TextEdit), `linesPerPiece` lines each, over the block's TextEdit, whose own
 // text is then hidden (`drawn`) but which still takes the selection, copying and the screen
 // reader, so that these are as without colours. Pieces are made only in and near the window and
-// dropped far from it; each frame gives at most `applyBudgetMs` to putting colours on them, those
-// in view first. Putting colours on a few lines lays out and draws anew only their piece, not
-// the whole code, so a block of thousands of lines never holds the window's thread for long.
-// Spans are kept, so scrolling back or a change of palette recolours without reading the code
+// dropped far from it; each frame gives at most `applyBudgetMs` to making them and putting colours
+// on them, those in view first. Putting colours on a few lines lays out and draws anew only their
+// piece, not the whole code, so a block of thousands of lines never holds the window's thread for
+// long. Spans are kept, so scrolling back or a change of palette recolours without reading the code
 // again.
 //
 // While active it also keeps the TextEdit's text: code that grows at its end (a reply still

@@ -157,6 +157,20 @@ private Q_SLOTS:
         QVERIFY(colours->pieceCount() <= 4 * windowLines / CodeColours::linesPerPiece + 2);
     }
 
+    void onlyTheCodeViewStopsBeingAViewport() {
+        // A long block is culled to the list it is seen through, not to its own sideways view;
+        // the list itself (here a clipping item) stays a viewport.
+        QmlHarness harness;
+        QQuickItem *list = harness.load(
+            "import QtQuick\nimport Lumora\nItem { width: 500; height: 400; clip: true\n"
+            "CodeBlock { width: 500; code: \"int a = 1;\\n\"; language: \"cpp\"; "
+            "hasLanguage: true } }");
+        QVERIFY(list);
+        QVERIFY(harness.frame());
+        QVERIFY(list->flags().testFlag(QQuickItem::ItemIsViewport));
+        QVERIFY(!harness.find("codeView")->flags().testFlag(QQuickItem::ItemIsViewport));
+    }
+
     void growingCodeKeepsItsTextAndColoursItsNewLines() {
         PremiumTheme::setCodeColoured(true);
         QmlHarness harness;
