@@ -40,12 +40,7 @@ double libraryMs(CodeColouring &colouring, const QString &code) {
     took.start();
     CodeColouring::State state;
     for (qsizetype from = 0; from < code.size();) {
-        qsizetype to = from;
-        for (qsizetype line = 0; line < CodeColourThread::linesPerPiece && to < code.size();
-             ++line) {
-            const qsizetype feed = code.indexOf(u'\n', to);
-            to = feed < 0 ? code.size() : feed + 1;
-        }
+        const qsizetype to = CodeColourThread::pieceEnd(code, from);
         state = colouring.colour(QStringView(code).sliced(from, to - from), u"cpp"_s, state).end;
         from = to;
     }

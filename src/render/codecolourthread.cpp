@@ -163,20 +163,7 @@ private:
         kept.code = request.code;
 
         for (qsizetype from = kept.starts[piece]; from < code.size();) {
-            qsizetype to = from;
-            for (qsizetype line = 0; line < linesPerPiece && to < code.size(); ++line) {
-                const qsizetype feed = code.indexOf(u'\n', to);
-                to = feed < 0 ? code.size() : feed + 1;
-            }
-            if (to - from > charactersPerPiece) {
-                // Endless lines (minified code): cut after a space where there is one.
-                to = from + charactersPerPiece;
-                const qsizetype space = code.sliced(to - 512, 512).lastIndexOf(u' ');
-                if (space >= 0)
-                    to = to - 512 + space + 1;
-                else if (code[to - 1].isHighSurrogate())
-                    --to;
-            }
+            const qsizetype to = pieceEnd(code, from);
             CodeColouring::Result result =
                 _colouring.colour(code.sliced(from, to - from), language, kept.states.last());
             for (CodeSpan &span : result.spans)
@@ -205,6 +192,24 @@ private:
     QHash<quintptr, KeptBlock> _kept;
     QList<KeptBlock> _gone; // the newest first
 };
+
+qsizetype CodeColourThread::pieceEnd(QStringView code, qsizetype from) {
+    qsizetype to = from;
+    for (qsizetype line = 0; line < linesPerPiece && to < code.size(); ++line) {
+        const qsizetype feed = code.indexOf(u'\n', to);
+        to = feed < 0 ? code.size() : feed + 1;
+    }
+    if (to - from > charactersPerPiece) {
+        // Endless lines (minified code): cut after a space where there is one.
+        to = from + charactersPerPiece;
+        const qsizetype space = code.sliced(to - 512, 512).lastIndexOf(u' ');
+        if (space >= 0)
+            to = to - 512 + space + 1;
+        else if (code[to - 1].isHighSurrogate())
+            --to;
+    }
+    return to;
+}
 
 CodeColourThread *CodeColourThread::instance() {
     static CodeColourThread *thread = [] {

@@ -24,6 +24,8 @@ class CodeColourThread : public QObject {
 public:
     static constexpr qsizetype linesPerPiece = 32;
     static constexpr qsizetype charactersPerPiece = 8 * 1024;
+    // Where the piece of `code` that begins at `from` ends.
+    static qsizetype pieceEnd(QStringView code, qsizetype from);
 
     struct Piece {
         quint64 version = 0;
