@@ -2,7 +2,8 @@
 // while it streams, first as the streaming bubble follows it (only the open run laid out again),
 // then with the whole reply laid out anew every frame, for comparison. Then a model that reasons:
 // 20,000 pieces of reasoning, shown open as they come, then 20,000 of answer, and the frames
-// around the fold between.
+// around the fold between. Then the same reply with its code coloured by language, and long
+// replies.
 #include "benchscreen.h"
 #include "conversationlist.h"
 #include "generation.h"
@@ -304,15 +305,17 @@ int main(int argc, char **argv) {
     // A model that reasons first: as many pieces of reasoning as of answer.
     thinkingRun();
 
-    // Long replies, each in a fresh process so that its peak memory is its own: 10 MB, and one
-    // at the 16 MiB cap of a reply.
-    for (const char *length : {"10000000", "16777216"}) {
+    // The runs below, each in a fresh process: the same reply with its code coloured by
+    // language, then long replies, so that each one's peak memory is its own: 10 MB, and one at
+    // the 16 MiB cap of a reply.
+    const QList<QStringList> alone{
+        {u"--colours"_s}, {u"--long"_s, u"10000000"_s}, {u"--long"_s, u"16777216"_s}};
+    for (const QStringList &arguments : alone) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {u"--long"_s, QLatin1StringView(length)});
+        run.start(QCoreApplication::applicationFilePath(), arguments);
         if (!run.waitForFinished(600000) || run.exitCode() != 0) {
-            std::printf("the long reply of %s characters did not finish\n", length);
+            std::printf("the run %s did not finish\n", qPrintable(arguments.join(u' ')));
             return 1;
         }
         std::printf("\n");
