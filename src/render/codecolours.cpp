@@ -163,12 +163,13 @@ void CodeColours::itemChange(ItemChange change, const ItemChangeData &data) {
 
 void CodeColours::changed(bool startsOver) {
     if (startsOver) {
-        // Colours of other code: the pieces lose them as the new ones come.
+        // Colours of other code: those had so far go.
         _acceptFrom = _version + 1;
         _slots.clear();
         _cuts.clear();
-        for (Piece &piece : _pieces)
-            piece.dirty = true;
+        // The TextEdit draws the code until the new colours are ready to take over.
+        dropPieces();
+        setDrawn(false);
         if (_version > 0) // what the thread kept of the block no longer counts
             CodeColourThread::instance()->forget(quintptr(this));
         if (!_language.isEmpty()) {
@@ -257,6 +258,7 @@ CodeColours::Piece *CodeColours::makePiece(int index) {
     }
     item->setParent(this);
     item->setParentItem(_target->parentItem());
+    item->setVisible(_drawn); // until the pieces take over, the TextEdit draws the code
     _piece->completeCreate();
     Piece &piece = _pieces[index];
     piece.item = item;
@@ -304,7 +306,7 @@ bool CodeColours::placePieces(const Lines &seen, const Lines &near, const Lines 
             Piece *piece = nullptr;
             if (auto it = _pieces.find(index); it != _pieces.end()) {
                 piece = &*it;
-            } else if (now || spent.elapsed() < applyBudgetMs) {
+            } else if (now || spent.elapsed() < budgetMs()) {
                 piece = makePiece(index);
             } else {
                 all = false;
@@ -333,12 +335,15 @@ bool CodeColours::placePieces(const Lines &seen, const Lines &near, const Lines 
                 QPointF(0, doc->documentLayout()->blockBoundingRect(first).top()));
         }
     };
-    place(seen, true);
-    place(near, false);
-    return all;
+    // Until the pieces draw the code, only those in view are made, a frame's share at a time;
+    // after, each one coming into view is made at once, and those near it in the frame's share.
+    place(seen, _drawn);
+    if (_drawn)
+        place(near, false);
+    return all && _drawn;
 }
 
-bool CodeColours::putColours(Piece &piece) {
+bool CodeColours::putColours(Piece &piece, bool &started) {
     QTextDocument *doc = documentOf(piece.item);
     if (!doc)
         return false;
@@ -387,6 +392,8 @@ bool CodeColours::putColours(Piece &piece) {
     // Only the lines whose colours changed are laid out again.
     if (dirtyFrom >= 0)
         doc->markContentsDirty(int(dirtyFrom), int(dirtyTo - dirtyFrom));
+    // Its first line is coloured (the rest of a piece still growing may come later).
+    started = started || covered > piece.from || covered >= piece.to;
     return covered >= piece.to;
 }
 
@@ -406,31 +413,50 @@ void CodeColours::updatePolish() {
         }
         return;
     }
+    if (!_drawn && !_language.isEmpty() && readyInView(seen)) {
+        // The pieces take over from the TextEdit in one frame, with the colours of all those in
+        // view already on: that frame only swaps what draws the code, nothing else.
+        for (const Piece &piece : std::as_const(_pieces))
+            piece.item->setVisible(true);
+        setDrawn(true);
+        QMetaObject::invokeMethod(this, &QQuickItem::polish, Qt::QueuedConnection);
+        setColoured(false);
+        return;
+    }
     // The pieces in view are there before the frame that shows them; in this frame's share,
-    // those near it, and the colours of pieces in view, then of those near it.
+    // those near it, and the colours of pieces in view, then of those near it. Not before the
+    // language is known: code of none stays the TextEdit's.
     QElapsedTimer spent;
     spent.start();
-    bool nearDone = placePieces(seen, near, kept, spent);
+    bool nearDone = _language.isEmpty() ? _drawn : placePieces(seen, near, kept, spent);
     bool more = !nearDone;
-    setDrawn(true);
 
     for (const Lines &range : {seen, near}) {
         for (auto it = _pieces.begin(); it != _pieces.end(); ++it) {
             const int first = it.key() * linesPerPiece;
             if (!it->dirty || first + linesPerPiece <= range.from || first >= range.to)
                 continue;
-            if (spent.elapsed() >= applyBudgetMs) {
+            if (spent.elapsed() >= budgetMs()) {
                 more = true;
                 nearDone = false;
                 break;
             }
-            it->dirty = !putColours(*it);
+            it->dirty = !putColours(*it, it->colouredOnce);
             nearDone = nearDone && !it->dirty;
         }
     }
     if (more)
         QMetaObject::invokeMethod(this, &QQuickItem::polish, Qt::QueuedConnection);
     setColoured(_asked && nearDone && allReceived());
+}
+
+bool CodeColours::readyInView(const Lines &seen) const {
+    for (int index = seen.from / linesPerPiece; index * linesPerPiece < seen.to; ++index) {
+        const auto it = _pieces.constFind(index);
+        if (it == _pieces.cend() || !it->item || !it->colouredOnce)
+            return false;
+    }
+    return true;
 }
 
 bool CodeColours::allReceived() const {
@@ -501,11 +527,13 @@ QList<CodeSpan> CodeColours::colouredSpans() const {
 bool CodeColours::shownAt(qsizetype position) const {
     for (const Piece &piece : _pieces)
         if (position >= piece.from && position < std::max(piece.to, piece.from + 1))
-            return !piece.dirty;
+            return _drawn && !piece.dirty;
     return false;
 }
 
 QColor CodeColours::colourShownAt(qsizetype position) const {
+    if (!_drawn)
+        return {};
     for (const Piece &piece : _pieces) {
         if (position < piece.from || position >= piece.to)
             continue;

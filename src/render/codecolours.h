@@ -17,9 +17,11 @@ class QTextDocument;
 // off the window's thread (see CodeColourThread). The coloured lines are drawn by small items
 // made from `piece` (a TextEdit), `linesPerPiece` lines each, over the block's TextEdit, whose own
 // text is then hidden (`drawn`) but which still takes the selection, copying and the screen
-// reader, so that these are as without colours. Pieces are made only in and near the window and
-// dropped far from it; each frame gives at most `applyBudgetMs` to making them and putting colours
-// on them, those in view first. Putting colours on a few lines lays out and draws anew only their
+// reader, so that these are as without colours. The pieces take over in one frame that does
+// nothing else, once those in view are made and have their colours: until then the TextEdit draws
+// the code as without colours. Pieces are made only in and near the window and dropped far from
+// it; each frame gives at most `applyBudgetMs` to making them and putting colours on them, those
+// in view first. Putting colours on a few lines lays out and draws anew only their
 // piece, not the whole code, so a block of thousands of lines never holds the window's thread for
 // long. Spans are kept, so scrolling back or a change of palette recolours without reading the code
 // again.
@@ -47,6 +49,9 @@ class CodeColours : public QQuickItem {
 
 public:
     static constexpr qint64 applyBudgetMs = 1;
+    // Until the pieces take over, they are not drawn: a frame has nothing else to do and gives
+    // them more.
+    static constexpr qint64 prepareBudgetMs = 3;
     static constexpr int linesPerPiece = 8;
     // Longer lines stay plain: laying one out again with colours would hold the window's thread
     // too long, and minified code is not read anyway.
@@ -100,7 +105,8 @@ private:
         QPointer<QQuickItem> item;
         qsizetype from = 0;
         qsizetype to = 0;
-        bool dirty = true; // colours still to put on
+        bool dirty = true;         // colours still to put on
+        bool colouredOnce = false; // some of its colours are on (its first line's at least)
     };
     struct Lines {
         int from = 0;
@@ -122,7 +128,12 @@ private:
                      const QElapsedTimer &spent);
     Piece *makePiece(int index);
     void dropPieces();
-    bool putColours(Piece &piece);
+    // Puts on its piece of the code's colours so far; true when all of them are on. Sets
+    // `started` once its first line has its colours.
+    bool putColours(Piece &piece, bool &started);
+    // Whether every piece in view is made and has colours, so that the pieces can take over.
+    bool readyInView(const Lines &seen) const;
+    qint64 budgetMs() const { return _drawn ? applyBudgetMs : prepareBudgetMs; }
     void received(const CodeColourThread::Piece &piece);
     void paletteChanged();
     void setColoured(bool coloured);

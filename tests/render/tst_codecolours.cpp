@@ -87,6 +87,37 @@ private Q_SLOTS:
         QCOMPARE(harness.window.grabWindow(), plain);
     }
 
+    void piecesTakeOverOnlyWithTheirColours() {
+        // The frame the pieces come in already shows colours: never plain pieces first.
+        PremiumTheme::setCodeColoured(true);
+        QmlHarness harness;
+        QString code;
+        for (int i = 0; i < 40; ++i)
+            code += u"while (x%1) return %1;\n"_s.arg(i);
+        QQuickItem *block = loadCodeBlock(harness, code, u"c"_s);
+        QVERIFY(block);
+        auto *colours = block->findChild<CodeColours *>();
+        QColor atTakeOver;
+        connect(colours, &CodeColours::drawnChanged, this, [&] {
+            if (colours->drawn())
+                atTakeOver = colours->colourShownAt(code.lastIndexOf(u"return"));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(colours->coloured(), 15000);
+        QCOMPARE(atTakeOver, schemed(CodeStyle::Keyword));
+
+        // Code of no known language is never taken over: the block stays as without colours.
+        QQuickItem *unknown = loadCodeBlock(harness, code, u"no-such-language"_s);
+        QVERIFY(unknown);
+        auto *none = unknown->findChild<CodeColours *>();
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(harness.frame());
+        QTest::qWait(200);
+        QVERIFY(!none->drawn());
+        QCOMPARE(none->pieceCount(), 0);
+        QCOMPARE(harness.find("codeText")->property("color").value<QColor>(),
+                 QColor::fromRgba(PremiumTheme::palette().textPrimary));
+    }
+
     void colouredCodeIsSelectedAndCopiedAsItsText() {
         PremiumTheme::setCodeColoured(true);
         QmlHarness harness;
