@@ -340,7 +340,7 @@ bool CodeColours::placePieces(const Lines &seen, const Lines &near, const Lines 
     place(seen, _drawn);
     if (_drawn)
         place(near, false);
-    return all && _drawn;
+    return all;
 }
 
 bool CodeColours::putColours(Piece &piece, bool &started) {
@@ -423,13 +423,17 @@ void CodeColours::updatePolish() {
         setColoured(false);
         return;
     }
+    // No pieces before the language is known (it comes before the first colours, which polish
+    // again): code of none stays the TextEdit's.
+    if (_language.isEmpty())
+        return;
     // The pieces in view are there before the frame that shows them; in this frame's share,
-    // those near it, and the colours of pieces in view, then of those near it. Not before the
-    // language is known: code of none stays the TextEdit's.
+    // those near it, and the colours of pieces in view, then of those near it.
     QElapsedTimer spent;
     spent.start();
-    bool nearDone = _language.isEmpty() ? _drawn : placePieces(seen, near, kept, spent);
-    bool more = !nearDone;
+    const bool made = placePieces(seen, near, kept, spent);
+    bool nearDone = made && _drawn;
+    bool more = !made;
 
     for (const Lines &range : {seen, near}) {
         for (auto it = _pieces.begin(); it != _pieces.end(); ++it) {
@@ -445,6 +449,8 @@ void CodeColours::updatePolish() {
             nearDone = nearDone && !it->dirty;
         }
     }
+    // Ready: the pieces take over in the next frame.
+    more = more || (!_drawn && readyInView(seen));
     if (more)
         QMetaObject::invokeMethod(this, &QQuickItem::polish, Qt::QueuedConnection);
     setColoured(_asked && nearDone && allReceived());

@@ -122,8 +122,8 @@ private:
     // The lines in the window, and those a window's height and three above and below it.
     bool inWindow(Lines &seen, Lines &near, Lines &kept) const;
     // Makes and drops pieces, and keeps their text and place up to date: those in view are made
-    // at once, those near it while `spent` is within the frame's share. False when some near it
-    // are still to be made.
+    // at once, those near it while `spent` is within the frame's share (before the pieces take
+    // over, only those in view, in the frame's share). False when some are still to be made.
     bool placePieces(const Lines &seen, const Lines &near, const Lines &kept,
                      const QElapsedTimer &spent);
     Piece *makePiece(int index);

@@ -111,7 +111,11 @@ private Q_SLOTS:
         auto *none = unknown->findChild<CodeColours *>();
         for (int i = 0; i < 5; ++i)
             QVERIFY(harness.frame());
+        // Nor does it keep asking for frames.
+        int frames = 0;
+        connect(&harness.window, &QQuickWindow::frameSwapped, this, [&] { ++frames; });
         QTest::qWait(200);
+        QCOMPARE(frames, 0);
         QVERIFY(!none->drawn());
         QCOMPARE(none->pieceCount(), 0);
         QCOMPARE(harness.find("codeText")->property("color").value<QColor>(),
