@@ -100,7 +100,7 @@ private Q_SLOTS:
         QColor atTakeOver;
         connect(colours, &CodeColours::drawnChanged, this, [&] {
             if (colours->drawn())
-                atTakeOver = colours->colourShownAt(code.lastIndexOf(u"return"));
+                atTakeOver = colours->colourShownAt(code.indexOf(u"return 20;"));
         });
         QTRY_VERIFY_WITH_TIMEOUT(colours->coloured(), 15000);
         QCOMPARE(atTakeOver, schemed(CodeStyle::Keyword));
