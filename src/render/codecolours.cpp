@@ -72,8 +72,12 @@ void CodeColours::setCode(const QString &code) {
     _cuts.append({_version, same});
     if (_cuts.size() > 64)
         _cuts.removeFirst();
-    for (auto it = _slots.begin(); it != _slots.end();)
-        it = it->to > same ? _slots.erase(it) : std::next(it);
+    // (The stretches are in order: from the one the change falls in to the end.)
+    auto gone = _slots.upperBound(same);
+    if (gone != _slots.begin() && std::prev(gone)->to > same)
+        --gone;
+    while (gone != _slots.end())
+        gone = _slots.erase(gone);
     for (Piece &piece : _pieces)
         piece.dirty = piece.dirty || piece.to >= same;
     changed(false);
@@ -343,7 +347,7 @@ bool CodeColours::placePieces(const Lines &seen, const Lines &near, const Lines 
     return all;
 }
 
-bool CodeColours::putColours(Piece &piece, bool &started) {
+bool CodeColours::putColours(Piece &piece) {
     QTextDocument *doc = documentOf(piece.item);
     if (!doc)
         return false;
@@ -393,7 +397,7 @@ bool CodeColours::putColours(Piece &piece, bool &started) {
     if (dirtyFrom >= 0)
         doc->markContentsDirty(int(dirtyFrom), int(dirtyTo - dirtyFrom));
     // Its first line is coloured (the rest of a piece still growing may come later).
-    started = started || covered > piece.from || covered >= piece.to;
+    piece.colouredOnce = piece.colouredOnce || covered > piece.from || covered >= piece.to;
     return covered >= piece.to;
 }
 
@@ -405,14 +409,14 @@ void CodeColours::updatePolish() {
         if (!_asked && _target)
             ask();
     }
-    Lines seen, near, kept;
-    if (!_active || !_piece || !_target || !inWindow(seen, near, kept)) {
-        if (!_active || !_piece || !_target) {
-            dropPieces();
-            setDrawn(false);
-        }
+    if (!_active || !_piece || !_target) {
+        dropPieces();
+        setDrawn(false);
         return;
     }
+    Lines seen, near, kept;
+    if (!inWindow(seen, near, kept))
+        return;
     if (!_drawn && !_language.isEmpty() && readyInView(seen)) {
         // The pieces take over from the TextEdit in one frame, with the colours of all those in
         // view already on: that frame only swaps what draws the code, nothing else.
@@ -420,7 +424,6 @@ void CodeColours::updatePolish() {
             piece.item->setVisible(true);
         setDrawn(true);
         QMetaObject::invokeMethod(this, &QQuickItem::polish, Qt::QueuedConnection);
-        setColoured(false);
         return;
     }
     // No pieces before the language is known (it comes before the first colours, which polish
@@ -445,7 +448,7 @@ void CodeColours::updatePolish() {
                 nearDone = false;
                 break;
             }
-            it->dirty = !putColours(*it, it->colouredOnce);
+            it->dirty = !putColours(*it);
             nearDone = nearDone && !it->dirty;
         }
     }

@@ -21,10 +21,9 @@ class QTextDocument;
 // nothing else, once those in view are made and have their colours: until then the TextEdit draws
 // the code as without colours. Pieces are made only in and near the window and dropped far from
 // it; each frame gives at most `applyBudgetMs` to making them and putting colours on them, those
-// in view first. Putting colours on a few lines lays out and draws anew only their
-// piece, not the whole code, so a block of thousands of lines never holds the window's thread for
-// long. Spans are kept, so scrolling back or a change of palette recolours without reading the code
-// again.
+// in view first. Putting colours on a few lines lays out and draws anew only their piece, not the
+// whole code, so a block of thousands of lines never holds the window's thread for long. Spans are
+// kept, so scrolling back or a change of palette recolours without reading the code again.
 //
 // While active it also keeps the TextEdit's text: code that grows at its end (a reply still
 // arriving) is added at the end, so that what is laid out stays; only the new lines and the last
@@ -128,9 +127,8 @@ private:
                      const QElapsedTimer &spent);
     Piece *makePiece(int index);
     void dropPieces();
-    // Puts on its piece of the code's colours so far; true when all of them are on. Sets
-    // `started` once its first line has its colours.
-    bool putColours(Piece &piece, bool &started);
+    // Puts on its piece of the code's colours so far; true when all of them are on.
+    bool putColours(Piece &piece);
     // Whether every piece in view is made and has colours, so that the pieces can take over.
     bool readyInView(const Lines &seen) const;
     qint64 budgetMs() const { return _drawn ? applyBudgetMs : prepareBudgetMs; }
